@@ -1,0 +1,5 @@
+def build(job, tmp):
+    raise NotImplementedError
+
+def sources(params, origin=None):
+    return []

@@ -1,0 +1,120 @@
+"""Pictures: expand a description (layers of kinds, or an SVG file) into SVG and
+render it to PNG with rsvg-convert."""
+
+import re
+import string
+import subprocess
+from pathlib import Path
+
+from . import art, scenes  # noqa: F401  (scenes registers its kinds)
+from .core import ContentError
+from .svg import Svg, fmt, group
+
+LAYER_KEYS = {"kind", "box", "rotate", "flip", "opacity", "scale"}
+ENTRY_KEYS = {"size", "layers", "svg", "n", "m", "index", "note"}
+
+
+def svg_sources(params, origin):
+    """Files an entry reads besides its description (for stamps)."""
+    base = Path(origin).parent
+    out = []
+    if "svg" in params:
+        out.append(base / params["svg"])
+    for layer in _layers(params):
+        if layer.get("kind") == "svg_file":
+            out.append(base / layer["file"])
+    return out
+
+
+def _layers(params):
+    if "layers" in params:
+        return params["layers"]
+    if "kind" in params:
+        return [{k: v for k, v in params.items() if k not in ENTRY_KEYS}]
+    return []
+
+
+def embed_svg(file_text, x, y, w, h, prefix):
+    """Nest an SVG file into a box; ids get a prefix so several can share a page."""
+    body = re.sub(r"<\?xml[^>]*\?>", "", file_text)
+    body = re.sub(r"<!DOCTYPE[^>]*>", "", body)
+    body = re.sub(r'\bid="([^"]+)"', lambda m_: f'id="{prefix}{m_.group(1)}"', body)
+    body = re.sub(r'url\(#([^)]+)\)', lambda m_: f"url(#{prefix}{m_.group(1)})", body)
+    body = re.sub(r'href="#([^"]+)"', lambda m_: f'href="#{prefix}{m_.group(1)}"', body)
+    m = re.search(r"<svg\b([^>]*)>", body)
+    if not m:
+        raise ContentError("svg file has no <svg> element")
+    head = m.group(1)
+    vb = re.search(r'viewBox="([^"]+)"', head)
+    if not vb:
+        wv = re.search(r'\bwidth="([\d.]+)', head)
+        hv = re.search(r'\bheight="([\d.]+)', head)
+        viewbox = f"0 0 {wv.group(1)} {hv.group(1)}"
+    else:
+        viewbox = vb.group(1)
+    inner = body[m.end():body.rfind("</svg>")]
+    return (f'<svg x="{fmt(x)}" y="{fmt(y)}" width="{fmt(w)}" height="{fmt(h)}" '
+            f'viewBox="{viewbox}" overflow="visible">{inner}</svg>')
+
+
+def build_svg(params, origin):
+    base = Path(origin).parent
+    if "svg" in params:
+        text = (base / params["svg"]).read_text()
+        subst = {k: str(v) for k, v in params.items() if not isinstance(v, (list, dict))}
+        return string.Template(text).safe_substitute(subst)
+    if "size" not in params:
+        raise ContentError("picture needs size = [w, h] (or svg = FILE)")
+    w, h = params["size"]
+    s = Svg(w, h)
+    layers = _layers(params)
+    if not layers:
+        raise ContentError("picture needs layers, kind or svg")
+    for k, layer in enumerate(layers):
+        kname = layer.get("kind")
+        box = layer.get("box", [0, 0, w, h])
+        bx, by, bw, bh = box
+        mark = len(s.body)
+        if kname == "svg_file":
+            s.add(embed_svg((base / layer["file"]).read_text(), bx, by, bw, bh, f"e{k}_"))
+        else:
+            fn = art.KINDS.get(kname)
+            if fn is None:
+                raise ContentError(f"unknown kind {kname!r}; known: "
+                                   f"{', '.join(sorted(art.KINDS))}")
+            args = {a: v for a, v in layer.items() if a not in LAYER_KEYS}
+            try:
+                fn(s, bx, by, bw, bh, **args)
+            except TypeError as e:
+                raise ContentError(f"kind {kname}: {e}") from e
+        rot, flip, op, sc = (layer.get("rotate"), layer.get("flip"), layer.get("opacity"),
+                             layer.get("scale"))
+        if rot or flip or op is not None or sc:
+            cx, cy = bx + bw / 2, by + bh / 2
+            t = [f"translate({fmt(cx)},{fmt(cy)})"]
+            if rot:
+                t.append(f"rotate({fmt(rot)})")
+            if flip:
+                t.append("scale(-1,1)")
+            if sc:
+                t.append(f"scale({fmt(sc)})")
+            t.append(f"translate({fmt(-cx)},{fmt(-cy)})")
+            wrapped = group(s.body[mark:], transform=" ".join(t), opacity=op)
+            del s.body[mark:]
+            s.add(wrapped)
+    return s.render()
+
+
+def render_png(svg_text, width=None, height=None):
+    cmd = ["rsvg-convert", "-f", "png"]
+    if width:
+        cmd += ["-w", str(width), "-h", str(height)]
+    res = subprocess.run(cmd, input=svg_text.encode(), capture_output=True)
+    if res.returncode != 0 or not res.stdout.startswith(b"\x89PNG"):
+        raise ContentError(f"rsvg-convert failed: {res.stderr.decode(errors='replace')[:300]}")
+    return res.stdout
+
+
+def build(job, tmp):
+    svg = build_svg(job.params, job.origin)
+    return {job.outputs[0]: render_png(svg)}

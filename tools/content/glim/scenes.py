@@ -1,0 +1,630 @@
+"""Props (small coloured objects drawn in a 100 x 100 box), backgrounds and the
+level thumbnails that compose them."""
+
+import math
+
+from .art import KINDS, kind, outline_w, twinkle, _lcg, round_button
+from .svg import (INK, circle, col, ellipse, fmt, gloss, group, path, poly, rect, rounded_star,
+                  text, cloud_path, heart_path)
+
+SW = 4.5  # outline width inside the 100-unit prop box
+
+
+def union(parts, fill, sw=SW):
+    """Outline a set of shapes as one: fat ink strokes behind, fills on top."""
+    back = [p.replace("/>", f' stroke="{INK}" stroke-width="{fmt(sw * 2)}" '
+                      f'stroke-linejoin="round"/>', 1) for p in parts]
+    return group(back + parts)
+
+
+def d_circle(cx, cy, r, fill):
+    return circle(cx, cy, r, fill)
+
+
+# ---------------------------------------------------------------- props
+
+def p_unicorn_head(s, mane="pink", mane2="purple", **_):
+    m1, m2 = s.fill3(mane), s.fill3(mane2)
+    white = s.fill3("white")
+    return group([
+        union([circle(30, 38, 16, m2), circle(22, 56, 14, m1), circle(26, 74, 12, m2)], None),
+        union([ellipse(50, 56, 30, 28, white), ellipse(72, 68, 21, 17, white),
+               path("M34,36 L30,12 L48,30 Z", white)], None),
+        path("M33,33 L31,18 L42,30 Z", col("pink")),
+        path("M50,30 L62,2 L64,32 Z", s.fill3("gold"), INK, SW),
+        path("M54,22 L62,20 M52,27 L63,25", None, col("gold", 2), 2.5),
+        union([circle(40, 28, 11, m1), circle(52, 24, 9, m2)], None),
+        ellipse(60, 54, 7, 9, INK), circle(62, 51, 2.6, "#ffffff"),
+        ellipse(74, 66, 6, 4, col("pink"), opacity=0.8),
+        circle(86, 64, 2, INK),
+        path("M72,76 Q78,80 84,76", None, INK, 3),
+    ])
+
+
+def p_wing(s, color="lilac", **_):
+    return group([
+        path("M20,70 C10,40 30,10 70,12 C60,22 80,26 74,38 C86,40 84,56 70,56 C76,66 60,74 46,68 "
+             "C40,76 28,78 20,70 Z", s.fill3(color), INK, SW),
+        path("M34,60 C40,44 52,34 66,28", None, "#ffffff", 3, opacity=0.7),
+    ])
+
+
+def p_caterpillar(s, **_):
+    parts = []
+    cols = ["green", "mint", "green", "mint"]
+    for k, cx in enumerate((18, 36, 54)):
+        parts.append(circle(cx, 66 - (k % 2) * 6, 14, s.fill3(cols[k])))
+    head = [circle(74, 50, 20, s.fill3("green"))]
+    return group([
+        union(parts, None),
+        path("M70,32 L64,16 M80,32 L86,16", None, INK, 3.5),
+        circle(64, 15, 4, col("red"), INK, 2.5), circle(86, 15, 4, col("red"), INK, 2.5),
+        union(head, None),
+        circle(68, 46, 4.5, INK), circle(82, 46, 4.5, INK),
+        circle(69, 44.5, 1.5, "#ffffff"), circle(83, 44.5, 1.5, "#ffffff"),
+        path("M68,58 Q75,64 82,58", None, INK, 3),
+        ellipse(62, 56, 4, 2.5, col("pink"), opacity=0.8), ellipse(88, 56, 4, 2.5, col("pink"), opacity=0.8),
+    ])
+
+
+def p_carrot(s, **_):
+    return group([
+        path("M50,24 C40,6 34,12 44,26 M50,24 C52,4 60,6 54,26 M52,26 C66,10 72,16 58,28",
+             col("green", 1), INK, SW),
+        path("M34,34 Q50,20 66,34 L52,94 Q50,98 48,94 Z", s.fill3("orange"), INK, SW),
+        path("M40,48 L48,48 M44,62 L54,62 M46,76 L52,76", None, col("orange", 2), 3),
+    ])
+
+
+def p_tomato(s, **_):
+    return group([
+        ellipse(50, 58, 36, 32, s.fill3("red"), INK, SW),
+        path("M50,30 L40,20 L48,28 L46,16 L54,28 L62,18 L58,30 Z", col("green"), INK, 3.5),
+        gloss(38, 46, 10, 6, 0.6),
+    ])
+
+
+def p_broccoli(s, **_):
+    return group([
+        path("M42,60 L40,92 Q50,96 60,92 L58,60 Z", s.fill3("mint"), INK, SW),
+        union([circle(34, 48, 16, s.fill3("green")), circle(52, 36, 18, s.fill3("green")),
+               circle(68, 50, 16, s.fill3("green")), circle(50, 56, 14, s.fill3("green"))], None),
+        circle(44, 36, 3, col("green", 0)), circle(60, 46, 3, col("green", 0)),
+    ])
+
+
+def p_cupcake(s, frosting="pink", case="sky", cherry=True, **_):
+    parts = [
+        path("M22,54 L30,92 L70,92 L78,54 Z", s.fill3(case), INK, SW),
+        path("M36,56 L40,92 M50,56 L50,92 M64,56 L60,92", None, col(case, 2), 3),
+        union([ellipse(50, 50, 32, 14, s.fill3(frosting)), ellipse(50, 36, 24, 12, s.fill3(frosting)),
+               ellipse(50, 24, 14, 9, s.fill3(frosting))], None),
+        gloss(42, 32, 8, 4, 0.6),
+    ]
+    for (x, y, c) in ((36, 46, "lemon"), (58, 40, "sky"), (48, 52, "mint"), (64, 50, "purple")):
+        parts.append(rect(x, y, 7, 3, 1.5, col(c, 1)))
+    if cherry:
+        parts += [path("M52,14 Q56,4 64,2", None, INK, 3), circle(52, 16, 7, s.fill3("red"), INK, 3.5),
+                  circle(50, 14, 2, "#ffffff")]
+    return group(parts)
+
+
+def p_donut(s, icing="pink", **_):
+    parts = [
+        circle(50, 54, 38, s.fill3("peach"), INK, SW),
+        path("M16,50 C14,26 86,26 84,50 C86,58 78,56 74,64 C70,70 64,62 58,68 C50,74 46,64 38,68 "
+             "C30,72 28,62 22,62 C16,62 16,56 16,50 Z", s.fill3(icing), INK, 3.5),
+        circle(50, 52, 12, "#fff7ea", INK, SW),
+        gloss(36, 36, 10, 5, 0.6),
+    ]
+    for (x, y, c, r) in ((30, 46, "lemon", 20), (64, 40, "sky", -30), (44, 36, "mint", 60),
+                         (70, 54, "purple", 10), (36, 60, "sky", -50), (56, 64, "lemon", 40)):
+        parts.append(group([rect(-4, -1.5, 8, 3, 1.5, col(c, 1))],
+                           transform=f"translate({x},{y}) rotate({r})"))
+    return group(parts)
+
+
+def p_balloon(s, color="red", **_):
+    return group([
+        path("M50,78 Q44,88 52,94 Q58,98 50,100", None, INK, 2.5),
+        path("M50,8 C74,8 84,30 80,48 C76,66 60,76 50,78 C40,76 24,66 20,48 C16,30 26,8 50,8 Z",
+             s.fill3(color), INK, SW),
+        path("M45,78 L55,78 L52,84 L48,84 Z", col(color, 2), INK, 2.5),
+        gloss(38, 28, 8, 13, 0.6),
+    ])
+
+
+def p_shapes(s, **_):
+    return group([
+        circle(28, 66, 20, s.fill3("sky"), INK, SW),
+        rect(56, 48, 36, 36, 7, s.fill3("lemon"), INK, SW),
+        path("M50,10 L72,46 L28,46 Z", s.fill3("pink"), INK, SW),
+    ])
+
+
+def p_fridge(s, **_):
+    return group([
+        rect(22, 6, 56, 90, 10, s.fill3("sky"), INK, SW),
+        path("M22,38 L78,38", None, INK, SW),
+        rect(66, 16, 5, 14, 2.5, "#ffffff", INK, 2.5), rect(66, 46, 5, 20, 2.5, "#ffffff", INK, 2.5),
+        text(38, 32, "A", 20, col("red"), INK, 3), text(52, 66, "3", 20, col("lemon"), INK, 3),
+        text(38, 84, "b", 20, col("green"), INK, 3),
+    ])
+
+
+def p_fish(s, color="orange", shadow=False, **_):
+    fill = "#4b3c73" if shadow else s.fill3(color)
+    parts = [
+        path("M72,50 L94,32 L90,50 L94,68 Z", fill, INK if not shadow else None, SW),
+        ellipse(46, 50, 32, 24, fill, INK if not shadow else None, SW),
+        path("M40,28 Q50,16 62,30", fill, INK if not shadow else None, SW),
+    ]
+    if not shadow:
+        parts += [circle(28, 44, 6, "#ffffff", INK, 2.5), circle(27, 44, 3, INK),
+                  path("M44,36 Q52,50 44,64 M54,34 Q62,50 54,66", None, col(color, 2), 3),
+                  path("M18,56 Q22,60 26,57", None, INK, 2.5), gloss(40, 38, 10, 4, 0.5)]
+    return group(parts)
+
+
+def p_hot_air_balloon(s, a="red", b="lemon", **_):
+    return group([
+        path("M38,70 L42,84 M62,70 L58,84", None, INK, 3),
+        rect(38, 82, 24, 14, 4, s.fill3("brown"), INK, SW),
+        path("M50,4 C80,4 92,26 86,46 C82,58 66,68 62,72 L38,72 C34,68 18,58 14,46 C8,26 20,4 50,4 Z",
+             s.fill3(a), INK, SW),
+        path("M50,4 C60,20 62,50 58,72 L42,72 C38,50 40,20 50,4 Z", s.fill3(b), INK, 3),
+        gloss(30, 24, 7, 11, 0.5),
+    ])
+
+
+def p_face(s, mood="happy", color="lemon", **_):
+    parts = [circle(50, 50, 40, s.fill3(color), INK, SW), gloss(38, 28, 14, 7, 0.5)]
+    if mood == "happy":
+        parts += [ellipse(36, 44, 5, 7, INK), ellipse(64, 44, 5, 7, INK),
+                  path("M30,58 Q50,80 70,58 Z", col("red", 2), INK, 3.5)]
+    elif mood == "wink":
+        parts += [path("M30,44 Q36,38 42,44", None, INK, 4), ellipse(64, 44, 5, 7, INK),
+                  path("M34,62 Q50,74 66,62", None, INK, 4)]
+    elif mood == "love":
+        parts += [path(heart_path(36, 44, 8), col("red"), INK, 2.5),
+                  path(heart_path(64, 44, 8), col("red"), INK, 2.5),
+                  path("M34,62 Q50,76 66,62", None, INK, 4)]
+    elif mood == "sad":
+        parts += [ellipse(36, 44, 5, 7, INK), ellipse(64, 44, 5, 7, INK),
+                  path("M34,70 Q50,58 66,70", None, INK, 4),
+                  path("M66,52 Q70,60 66,64 Q62,60 66,52 Z", col("sky"), INK, 2)]
+    elif mood == "surprised":
+        parts += [circle(36, 42, 6, INK), circle(64, 42, 6, INK), ellipse(50, 66, 8, 10, col("red", 2), INK, 3.5)]
+    parts += [ellipse(26, 56, 6, 4, col("pink"), opacity=0.7), ellipse(74, 56, 6, 4, col("pink"), opacity=0.7)]
+    return group(parts)
+
+
+def p_cards(s, **_):
+    back = s.fill3("purple")
+    return group([
+        group([rect(10, 20, 44, 62, 8, back, INK, SW),
+               path(rounded_star(32, 51, 12, 6), col("purple", 0))],
+              transform="rotate(-12 32 51)"),
+        group([rect(46, 18, 44, 62, 8, "#ffffff", INK, SW),
+               path(heart_path(68, 50, 13), s.fill3("red"), INK, 3)],
+              transform="rotate(10 68 49)"),
+    ])
+
+
+def p_popit(s, color="pink", **_):
+    parts = [path(heart_path(50, 50, 46), s.fill3(color), INK, SW)]
+    cols = ["red", "orange", "lemon", "green", "sky", "purple"]
+    for r in range(3):
+        for c in range(4 - (1 if r == 2 else 0)):
+            cx = 29 + c * 14 + (7 if r == 2 else 0)
+            cy = 34 + r * 15
+            if r == 2 and c > 2:
+                continue
+            cc = cols[(r * 2 + c) % len(cols)]
+            parts += [circle(cx, cy, 6.5, s.fill3(cc), INK, 2.5), circle(cx - 2, cy - 2, 2, "#ffffff", opacity=0.8)]
+    return group(parts)
+
+
+def _piece(x, y, s_, fill):
+    u = s_
+    d = (f"M{x},{y} L{x + u * 0.35},{y} C{x + u * 0.3},{y - u * 0.25} {x + u * 0.7},{y - u * 0.25} "
+         f"{x + u * 0.65},{y} L{x + u},{y} L{x + u},{y + u * 0.35} C{x + u * 1.25},{y + u * 0.3} "
+         f"{x + u * 1.25},{y + u * 0.7} {x + u},{y + u * 0.65} L{x + u},{y + u} L{x},{y + u} Z")
+    return path(d, fill, INK, SW)
+
+
+def p_jigsaw(s, **_):
+    return group([
+        group([_piece(14, 26, 40, s.fill3("sky"))], transform="rotate(-8 34 46)"),
+        group([_piece(50, 44, 34, s.fill3("lemon"))], transform="rotate(12 67 61)"),
+    ])
+
+
+def p_splash(s, color="sky", **_):
+    pts = []
+    for k in range(16):
+        a = math.radians(k * 22.5)
+        r = 44 if k % 2 == 0 else 26
+        pts.append((50 + r * math.cos(a), 52 + r * math.sin(a)))
+    return group([
+        poly(pts, s.fill3(color), INK, SW),
+        circle(50, 52, 18, col(color, 0), None),
+        circle(14, 20, 6, s.fill3(color), INK, 3), circle(88, 86, 5, s.fill3(color), INK, 3),
+        circle(86, 16, 4, s.fill3(color), INK, 3),
+    ])
+
+
+def p_dots_star(s, **_):
+    pts = [(50, 8), (62, 38), (94, 40), (68, 60), (78, 92), (50, 74), (22, 92), (32, 60), (6, 40), (38, 38)]
+    parts = [path("M" + " L".join(f"{x},{y}" for x, y in pts[:7]), None, col("purple"), 5,
+                  stroke_dasharray="2 8")]
+    for k, (x, y) in enumerate(pts):
+        parts.append(circle(x, y, 6, s.fill3("lemon") if k < 7 else "#ffffff", INK, 3))
+    parts.append(path("M" + " L".join(f"{x},{y}" for x, y in pts[:6]), None, col("pink", 2), 5))
+    return group(parts)
+
+
+def p_apple(s, color="red", **_):
+    return group([
+        path("M50,28 C36,16 14,24 16,50 C18,78 38,94 50,84 C62,94 82,78 84,50 C86,24 64,16 50,28 Z",
+             s.fill3(color), INK, SW),
+        path("M50,28 Q50,16 56,8", None, INK, 4),
+        path("M54,18 C62,6 76,10 74,16 C66,22 58,22 54,18 Z", col("green"), INK, 3),
+        gloss(32, 42, 7, 11, 0.55),
+    ])
+
+
+def p_pear(s, **_):
+    return group([
+        path("M50,16 C40,16 40,36 34,46 C20,64 28,92 50,92 C72,92 80,64 66,46 C60,36 60,16 50,16 Z",
+             s.fill3("green"), INK, SW),
+        path("M50,16 Q50,8 54,4", None, INK, 4), gloss(40, 56, 6, 10, 0.5),
+    ])
+
+
+def p_xylophone(s, **_):
+    cols = ["red", "orange", "lemon", "green", "sky", "purple"]
+    parts = [path("M8,30 L92,44 M8,78 L92,66", None, col("brown", 2), 7)]
+    for k, c in enumerate(cols):
+        x = 10 + k * 14
+        h = 62 - k * 6
+        parts += [rect(x, 54 - h / 2, 12, h, 5, s.fill3(c), INK, 3.5),
+                  circle(x + 6, 54 - h / 2 + 7, 2, "#ffffff")]
+    return group(parts)
+
+
+def p_notes(s, **_):
+    return group([
+        group([path("M30,70 L30,26 L62,18 L62,62", None, INK, 5),
+               circle(24, 72, 9, s.fill3("pink"), INK, 4), circle(56, 64, 9, s.fill3("sky"), INK, 4),
+               path("M30,28 L62,20 L62,30 L30,38 Z", INK)]),
+        group([path("M80,72 L80,34 Q90,40 92,50", None, INK, 5),
+               circle(74, 74, 8, s.fill3("lemon"), INK, 4)]),
+    ])
+
+
+def p_basket(s, **_):
+    return group([
+        p_apple(s, "red").replace("<g", '<g transform="translate(12 4) scale(0.45)"', 1),
+        group([p_carrot(s)], transform="translate(50 0) scale(0.42) rotate(20 50 50)"),
+        group([p_cupcake(s, "lemon", "pink", False)], transform="translate(32 6) scale(0.4)"),
+        path("M10,46 L90,46 L80,92 L20,92 Z", s.fill3("brown"), INK, SW),
+        path("M16,60 L84,60 M18,74 L82,74 M36,46 L40,92 M64,46 L60,92", None, col("brown", 2), 3),
+        path("M20,46 Q50,4 80,46", None, INK, 9), path("M20,46 Q50,4 80,46", None, col("brown"), 4),
+    ])
+
+
+def p_maze(s, **_):
+    return group([
+        rect(8, 8, 84, 84, 10, s.fill3("mint"), INK, SW),
+        path("M8,30 L70,30 M30,30 L30,70 M50,50 L92,50 M50,50 L50,92 M70,70 L70,92 M8,70 L30,70",
+             None, INK, 7),
+        path("M8,30 L70,30 M30,30 L30,70 M50,50 L92,50 M50,50 L50,92 M70,70 L70,92 M8,70 L30,70",
+             None, col("green", 2), 3),
+        circle(18, 18, 6, s.fill3("red"), INK, 3),
+        path(rounded_star(82, 82, 8, 4), s.fill3("gold"), INK, 2.5),
+    ])
+
+
+def p_half_heart(s, **_):
+    return group([
+        path("M50,86 C10,58 10,18 50,32 Z", s.fill3("red"), INK, SW),
+        path("M56,86 C96,58 96,18 56,32 Z", "#ffffff", INK, SW, stroke_dasharray="6 6"),
+        path("M56,86 C96,58 96,18 56,32 Z", col("pink"), opacity=0.35),
+    ])
+
+
+def p_dress(s, color="pink", **_):
+    return group([
+        path("M38,10 L44,22 L56,22 L62,10 L70,14 L64,36 L84,90 Q50,100 16,90 L36,36 L30,14 Z",
+             s.fill3(color), INK, SW),
+        path("M36,38 L64,38", None, col(color, 2), 5),
+        path("M24,80 Q50,90 76,80", None, "#ffffff", 3, opacity=0.7),
+        circle(50, 30, 4, col("lemon"), INK, 2),
+    ])
+
+
+def p_crown(s, **_):
+    return group([
+        path("M14,76 L10,30 L32,50 L50,18 L68,50 L90,30 L86,76 Z", s.fill3("gold"), INK, SW),
+        rect(14, 72, 72, 14, 5, s.fill3("gold"), INK, SW),
+        circle(50, 58, 6, col("red"), INK, 3), circle(30, 62, 4, col("sky"), INK, 2.5),
+        circle(70, 62, 4, col("mint"), INK, 2.5),
+        circle(10, 30, 4, col("pink"), INK, 2.5), circle(50, 18, 4, col("pink"), INK, 2.5),
+        circle(90, 30, 4, col("pink"), INK, 2.5),
+    ])
+
+
+def p_star(s, color="gold", **_):
+    return group([path(rounded_star(50, 54, 44, 21), s.fill3(color), INK, SW),
+                  gloss(40, 40, 8, 5, 0.6)])
+
+
+def p_heart(s, color="red", **_):
+    return group([path(heart_path(50, 52, 38), s.fill3(color), INK, SW), gloss(34, 34, 8, 5, 0.6)])
+
+
+def p_sun(s, **_):
+    rays = []
+    for k in range(10):
+        a = math.radians(k * 36)
+        rays.append(path(f"M{fmt(50 + 30 * math.cos(a))},{fmt(50 + 30 * math.sin(a))} "
+                         f"L{fmt(50 + 46 * math.cos(a))},{fmt(50 + 46 * math.sin(a))}",
+                         None, col("gold"), 7))
+    return group(rays + [circle(50, 50, 27, s.fill3("lemon"), INK, SW),
+                         path("M40,54 Q50,62 60,54", None, INK, 3),
+                         circle(41, 45, 3, INK), circle(59, 45, 3, INK)])
+
+
+def p_cloud(s, **_):
+    return path(cloud_path(50, 70, 92), "#ffffff", INK, SW)
+
+
+def p_phone(s, color="pink", **_):
+    return group([
+        rect(24, 6, 52, 88, 12, s.fill3(color), INK, SW),
+        rect(30, 16, 40, 60, 6, s.lin([(0, col("sky", 0)), (1, col("sky"))]), INK, 3),
+        circle(50, 85, 4, "#ffffff", INK, 2.5), rect(44, 10, 12, 3, 1.5, INK),
+        circle(42, 42, 3, INK), circle(58, 42, 3, INK), path("M42,54 Q50,60 58,54", None, INK, 3),
+    ])
+
+
+def p_bubble(s, color="pink", **_):
+    return group([
+        path("M50,12 C78,12 92,28 92,46 C92,66 74,78 50,78 C44,78 40,77 36,76 L14,90 L20,70 "
+             "C12,64 8,56 8,46 C8,28 22,12 50,12 Z", s.fill3(color), INK, SW),
+        path(heart_path(50, 46, 16), col("red"), INK, 3),
+    ])
+
+
+def p_gift(s, **_):
+    return group([
+        rect(16, 44, 68, 46, 6, s.fill3("purple"), INK, SW),
+        rect(10, 30, 80, 18, 6, s.fill3("pink"), INK, SW),
+        rect(44, 30, 12, 60, 0, s.fill3("gold"), INK, 3),
+        path("M50,30 C36,6 16,16 30,28 Z", s.fill3("gold"), INK, 3.5),
+        path("M50,30 C64,6 84,16 70,28 Z", s.fill3("gold"), INK, 3.5),
+    ])
+
+
+def p_bubbles_pop(s, **_):
+    return group([
+        circle(36, 60, 26, s.lin([(0, ("#ffffff", 0.9)), (1, (col("sky"), 0.6))]), INK, 3.5),
+        circle(70, 34, 18, s.lin([(0, ("#ffffff", 0.9)), (1, (col("pink"), 0.6))]), INK, 3.5),
+        circle(28, 50, 5, "#ffffff"), circle(64, 28, 4, "#ffffff"),
+    ])
+
+
+def p_flower(s, color="pink", **_):
+    parts = []
+    for k in range(5):
+        a = math.radians(k * 72 - 90)
+        parts.append(circle(50 + 22 * math.cos(a), 50 + 22 * math.sin(a), 17, s.fill3(color)))
+    return group([union(parts, None), circle(50, 50, 13, s.fill3("lemon"), INK, SW)])
+
+
+def p_magnifier(s, **_):
+    return group([path("M64,64 L88,88", None, INK, 14), path("M64,64 L88,88", None, col("brown"), 7),
+                  circle(44, 44, 28, s.lin([(0, ("#ffffff", 0.95)), (1, (col("sky"), 0.7))]), INK, 7)])
+
+
+PROPS = {name[2:]: fn for name, fn in globals().items() if name.startswith("p_")}
+
+
+def prop(s, name, x, y, w, h, rotate=0, flip=False, **params):
+    if name not in PROPS:
+        raise KeyError(f"unknown prop {name!r}; known: {', '.join(sorted(PROPS))}")
+    size = min(w, h)
+    ox, oy = x + (w - size) / 2, y + (h - size) / 2
+    t = f"translate({fmt(ox)},{fmt(oy)}) scale({fmt(size / 100)})"
+    if rotate:
+        t += f" rotate({fmt(rotate)} 50 50)"
+    if flip:
+        t += " translate(100 0) scale(-1 1)"
+    return group([PROPS[name](s, **params)], transform=t)
+
+
+@kind("prop")
+def prop_layer(s, x, y, w, h, name="star", **params):
+    s.add(prop(s, name, x, y, w, h, **params))
+
+
+# ---------------------------------------------------------------- backgrounds
+
+def _hills(s, w, h, y0, colors, seed=3):
+    rnd = _lcg(seed)
+    out = []
+    for k, c in enumerate(colors):
+        base = y0 + k * h * 0.05
+        amp = h * 0.03
+        d = f"M0,{fmt(h)} L0,{fmt(base)}"
+        steps = 4
+        for i in range(steps):
+            x1 = w * (i + 0.5) / steps
+            x2 = w * (i + 1) / steps
+            d += f" Q{fmt(x1)},{fmt(base - amp * (0.6 + next(rnd)))} {fmt(x2)},{fmt(base + amp * (next(rnd) - 0.5) * 0.6)}"
+        d += f" L{fmt(w)},{fmt(h)} Z"
+        out.append(path(d, s.fill3(c), INK, 5))
+    return out
+
+
+@kind("sky_background")
+def sky_background(s, x, y, w, h, top="lilac", bottom="pink", hills=("mint", "green"),
+                   hill_y=0.8, clouds=4, stars=14, seed=7, rainbow=False, **_):
+    """Full-screen backdrop: soft gradient sky, clouds, twinkles, rounded hills."""
+    s.add(rect(x, y, w, h, 0, s.lin([(0, col(top, 1)), (0.55, col(bottom, 0)),
+                                     (1, col(bottom, 1))])))
+    rnd = _lcg(seed)
+    for _k in range(stars):
+        px, py = x + next(rnd) * w, y + next(rnd) * h * hill_y * 0.85
+        s.add(twinkle(px, py, 6 + next(rnd) * 12, "#ffffff", 0.5 + next(rnd) * 0.4))
+    for k in range(clouds):
+        cw = w * (0.28 + next(rnd) * 0.18)
+        cx = x + w * ((k + 0.5) / clouds) + (next(rnd) - 0.5) * w * 0.2
+        cy = y + h * (0.12 + next(rnd) * 0.5 * hill_y)
+        s.add(path(cloud_path(cx, cy, cw), "#ffffff", opacity=0.85))
+    if hills:
+        s.add(*_hills(s, w, h, h * hill_y, list(hills), seed))
+
+
+@kind("dots_pattern")
+def dots_pattern(s, x, y, w, h, color="#ffffff", opacity=0.18, step=64, r=8, **_):
+    out = []
+    for row in range(int(h // step) + 2):
+        for c in range(int(w // step) + 2):
+            px = x + c * step + (step / 2 if row % 2 else 0)
+            out.append(circle(px, y + row * step, r, color))
+    s.add(group(out, opacity=opacity))
+
+
+@kind("rainbow")
+def rainbow(s, x, y, w, h, inner=0.62, half="right", **_):
+    """Concentric rainbow bands around the box centre; only the given half drawn."""
+    cx, cy = x + w / 2, y + h / 2
+    r_out = min(w, h) / 2 - 6
+    bands = ["red", "orange", "lemon", "green", "sky", "purple"]
+    bw = r_out * (1 - inner) / len(bands)
+    for k, c in enumerate(bands):
+        r = r_out - bw * (k + 0.5)
+        if half == "right":
+            d = f"M{fmt(cx)},{fmt(cy - r)} A{fmt(r)},{fmt(r)} 0 0 1 {fmt(cx)},{fmt(cy + r)}"
+        else:
+            d = f"M{fmt(cx - r)},{fmt(cy)} A{fmt(r)},{fmt(r)} 0 0 1 {fmt(cx + r)},{fmt(cy)}"
+        s.add(path(d, None, INK, bw + 5, stroke_linecap="butt"))
+    for k, c in enumerate(bands):
+        r = r_out - bw * (k + 0.5)
+        if half == "right":
+            d = f"M{fmt(cx)},{fmt(cy - r)} A{fmt(r)},{fmt(r)} 0 0 1 {fmt(cx)},{fmt(cy + r)}"
+        else:
+            d = f"M{fmt(cx - r)},{fmt(cy)} A{fmt(r)},{fmt(r)} 0 0 1 {fmt(cx + r)},{fmt(cy)}"
+        s.add(path(d, None, col(c, 1), bw - 1, stroke_linecap="butt"))
+    # a cloud at each end hides the cut ends of the bands
+    rmid = r_out * (1 + inner) / 2
+    if half == "right":
+        for ey in (cy - rmid, cy + rmid):
+            s.add(path(cloud_path(cx + 20, ey + 40, r_out * (1 - inner) * 2.0), "#ffffff", INK, 5))
+
+
+# ---------------------------------------------------------------- level thumbnails
+
+THUMB_SCENES = {
+    # name: (sky top, sky bottom, [(prop, x, y, size, params)])
+    "flappy": ("sky", "lilac", [("cloud", 40, 210, 90, {}), ("cloud", 170, 60, 80, {}),
+                                ("star", 200, 190, 50, {}), ("wing", 78, 92, 70, {"color": "lilac"}),
+                                ("unicorn_head", 100, 100, 130, {})]),
+    "caterpillar": ("mint", "green", [("flower", 40, 40, 70, {"color": "pink"}),
+                                      ("flower", 180, 30, 60, {"color": "lemon"}),
+                                      ("caterpillar", 50, 110, 170, {})]),
+    "vegetables": ("sky", "mint", [("carrot", 40, 60, 110, {"rotate": -15}),
+                                   ("tomato", 140, 110, 100, {}), ("broccoli", 60, 150, 100, {})]),
+    "cupcake": ("pink", "peach", [("cupcake", 60, 60, 160, {}), ("heart", 200, 40, 44, {}),
+                                  ("heart", 30, 190, 36, {"color": "pink"})]),
+    "donut": ("lemon", "peach", [("donut", 30, 110, 110, {"icing": "pink"}),
+                                 ("donut", 130, 60, 120, {"icing": "purple"}),
+                                 ("donut", 110, 160, 90, {"icing": "sky"})]),
+    "balloon_pop": ("sky", "lilac", [("balloon", 30, 50, 110, {"color": "red"}),
+                                     ("balloon", 110, 20, 120, {"color": "lemon"}),
+                                     ("balloon", 150, 110, 100, {"color": "green"})]),
+    "shapes": ("lilac", "sky", [("shapes", 50, 70, 170, {})]),
+    "fridge": ("peach", "lemon", [("fridge", 60, 40, 190, {})]),
+    "fish_shadow": ("sky", "blue", [("fish", 40, 30, 120, {"shadow": True}),
+                                    ("fish", 90, 120, 140, {"color": "orange"}),
+                                    ("bubbles_pop", 190, 40, 50, {})]),
+    "hot_air_balloon": ("sky", "peach", [("cloud", 160, 170, 90, {}),
+                                         ("hot_air_balloon", 50, 30, 170, {}),
+                                         ("cloud", 20, 180, 70, {})]),
+    "character_match": ("mint", "sky", [("face", 60, 40, 150, {"mood": "wink", "color": "peach"}),
+                                        ("jigsaw", 150, 150, 90, {})]),
+    "memory": ("purple", "lilac", [("cards", 40, 60, 190, {})]),
+    "popit": ("lemon", "pink", [("popit", 40, 50, 190, {"color": "purple"})]),
+    "jigsaw": ("sky", "mint", [("jigsaw", 40, 50, 190, {})]),
+    "expression": ("peach", "pink", [("face", 30, 40, 120, {"mood": "happy"}),
+                                     ("face", 130, 110, 110, {"mood": "surprised", "color": "pink"})]),
+    "balloon_splash": ("sky", "teal", [("splash", 50, 100, 150, {"color": "sky"}),
+                                       ("balloon", 120, 10, 100, {"color": "purple"})]),
+    "dot_connect": ("lilac", "pink", [("dots_star", 50, 50, 170, {})]),
+    "odd_one": ("mint", "lemon", [("apple", 20, 60, 80, {}), ("apple", 110, 60, 80, {}),
+                                  ("pear", 60, 140, 90, {}), ("magnifier", 160, 150, 80, {})]),
+    "music": ("pink", "lilac", [("xylophone", 40, 100, 170, {}), ("notes", 110, 20, 110, {})]),
+    "food_collect": ("peach", "lemon", [("basket", 40, 60, 180, {})]),
+    "maze": ("green", "mint", [("maze", 45, 55, 170, {})]),
+    "half_puzzle": ("pink", "rose", [("half_heart", 45, 55, 170, {})]),
+    "unicorn_run": ("sky", "lemon", [("sun", 180, 20, 70, {}), ("star", 30, 40, 44, {}),
+                                     ("unicorn_head", 70, 90, 150, {"mane": "purple", "mane2": "sky"})]),
+    "dressup": ("pink", "lilac", [("dress", 60, 50, 160, {"color": "pink"}), ("crown", 170, 20, 70, {})]),
+    "dressup2": ("lilac", "sky", [("dress", 40, 60, 140, {"color": "sky"}),
+                                  ("crown", 110, 30, 110, {})]),
+}
+
+
+@kind("level_thumb")
+def level_thumb(s, x, y, w, h, scene="flappy", number=None, frame="white", **_):
+    """A level card: white frame, little sky with the game's props, number badge."""
+    if scene not in THUMB_SCENES:
+        raise KeyError(f"unknown thumbnail scene {scene!r}")
+    top, bottom, props = THUMB_SCENES[scene]
+    m = 8
+    sw = 8
+    cw, ch = w - 2 * m, h - 2 * m - 12
+    s.add(rect(x + m, y + m + 12, cw, ch, 44, col(bottom, 2), INK, sw))
+    s.add(rect(x + m, y + m, cw, ch, 44, s.fill3(frame), INK, sw))
+    ix, iy, iw, ih = x + m + 18, y + m + 18, cw - 36, ch - 36
+    inner = rect(ix, iy, iw, ih, 30)
+    clip = s.clip(inner)
+    body = [rect(ix, iy, iw, ih, 30, s.lin([(0, col(top, 1)), (1, col(bottom, 0))]))]
+    rnd = _lcg(len(scene) * 31 + ord(scene[0]))
+    for _k in range(6):
+        body.append(twinkle(ix + next(rnd) * iw, iy + next(rnd) * ih * 0.6, 5 + next(rnd) * 7,
+                            "#ffffff", 0.7))
+    body.append(path(f"M{fmt(ix)},{fmt(iy + ih * 0.84)} Q{fmt(ix + iw * 0.3)},{fmt(iy + ih * 0.74)} "
+                     f"{fmt(ix + iw * 0.55)},{fmt(iy + ih * 0.82)} T{fmt(ix + iw)},{fmt(iy + ih * 0.78)} "
+                     f"L{fmt(ix + iw)},{fmt(iy + ih)} L{fmt(ix)},{fmt(iy + ih)} Z",
+                     col(bottom, 1), opacity=0.7))
+    sx, sy = iw / 244.0, ih / 290.0
+    for (name, px, py, size, params) in props:
+        body.append(prop(s, name, ix + px * sx, iy + py * sy, size * sx, size * sx, **params))
+    s.add(group(body, clip=clip))
+    s.add(rect(ix, iy, iw, ih, 30, None, INK, 5))
+    s.add(rect(x + m + 40, y + m + 5, cw - 80, 7, 3.5, "#ffffff", opacity=0.8))
+    if number is not None:
+        r = 38
+        bx, by = x + w - m - r - 4, y + h - m - r - 14
+        s.add(circle(bx, by + 5, r, col("purple", 2), INK, 6))
+        s.add(circle(bx, by, r, s.fill3("purple"), INK, 6))
+        s.add(gloss(bx, by - r * 0.45, r * 0.55, r * 0.24, 0.5))
+        s.add(text(bx, by + 15, str(number), 42, "#ffffff", INK, 8))
+
+
+@kind("phone_level_button")
+def phone_level_button(s, x, y, w, h, which="call", **_):
+    if which == "call":
+        round_button(s, x, y, w, h, color="green", icon="phone", icon_scale=0.56)
+    else:
+        round_button(s, x, y, w, h, color="pink", icon="chat", icon_scale=0.6)
+    r = min(w, h) * 0.17
+    s.add(circle(x + w - r - 2, y + r + 4, r, s.fill3("red"), INK, 4))
+    s.add(text(x + w - r - 2, y + r + 4 + r * 0.42, "1" if which == "call" else "3", r * 1.2,
+               "#ffffff", INK, 4))
+
+
+_ = (KINDS, outline_w, ellipse, poly)
