@@ -1,0 +1,52 @@
+# The two set-up commands are `make run` and `make test`; everything else is a helper.
+JOBS ?= 2
+BUILD ?= build
+ASAN_BUILD ?= build-asan
+
+.PHONY: deps build run test test-fast asan bench content-sheet fuzz tour clean format
+
+deps:
+	@tools/install-deps.sh
+
+$(BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j$(JOBS)
+
+run: build
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  exec $(BUILD)/glimmerkin; \
+	else \
+	  echo "No display found: playing the headless tour instead, screenshots in $(BUILD)/tour/"; \
+	  $(MAKE) --no-print-directory tour; \
+	fi
+
+tour: build
+	@rm -rf $(BUILD)/tour && mkdir -p $(BUILD)/tour
+	cd $(BUILD)/tour && ../glimmerkin --headless --data-dir data --journal journal.jsonl --seed 1 --script ../../tools/tour.txt
+
+test-fast: build
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+asan: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DGK_SANITIZE=ON >/dev/null
+	cmake --build $(ASAN_BUILD) -j$(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
+
+test: test-fast asan
+
+bench: build
+	$(BUILD)/gk_bench
+
+content-sheet: build
+	python3 tools/content/sheet.py --content $(BUILD)/content --out $(BUILD)/content-sheet
+
+fuzz: deps
+	tools/fuzz.sh
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,0 +1,400 @@
+#include "engine/Runtime.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/Driver.h"
+#include "engine/Journal.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Store.h"
+#include "engine/Texture.h"
+
+namespace gk {
+
+namespace {
+std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
+
+std::string exeDir() {
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+    if (n <= 0) return ".";
+    buf[n] = 0;
+    return std::filesystem::path(buf).parent_path().string();
+}
+
+bool parseSize(const std::string& s, int& w, int& h) {
+    return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 8192 && h <= 8192;
+}
+}  // namespace
+
+double secondsSinceProcessStart() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - g_processStart).count();
+}
+
+bool parseOptions(int argc, char** argv, RuntimeOptions& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = "missing value after " + a;
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--quiet") {
+            o.quietLog = true;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            if (!parseSize(v, o.width, o.height)) {
+                error = "bad --size '" + v + "' (expected WxH)";
+                return false;
+            }
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            o.seed = std::strtoull(v.c_str(), &end, 10);
+            if (!end || *end) {
+                error = "bad --seed '" + v + "'";
+                return false;
+            }
+            o.seeded = true;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return false;
+        } else if (a == "--config") {
+            if (!value(o.configFile)) return false;
+        } else if (a == "--journal") {
+            if (!value(o.journalFile)) return false;
+        } else if (a == "--script") {
+            if (!value(o.scriptFile)) return false;
+        } else if (a == "--content") {
+            if (!value(o.contentDir)) return false;
+        } else if (a == "--renderer") {
+            if (!value(o.renderer)) return false;
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool initSdl(bool headless) {
+    if (headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    Uint32 want = SDL_INIT_VIDEO | SDL_INIT_EVENTS | (headless ? 0u : SDL_INIT_GAMECONTROLLER | SDL_INIT_AUDIO);
+    if ((SDL_WasInit(want) & want) != want && SDL_InitSubSystem(want) != 0) {
+        // Controllers and sound are optional in a window; the picture is not.
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            std::fprintf(stderr, "Cannot start SDL: %s\n", SDL_GetError());
+            return false;
+        }
+    }
+    IMG_Init(IMG_INIT_PNG);
+    if (!TTF_WasInit()) TTF_Init();
+    return true;
+}
+
+Runtime::Runtime(RuntimeOptions opts) : opts_(std::move(opts)) {}
+
+Runtime::~Runtime() {
+    Director* d = Director::getInstance();
+    if (d) {
+        delete d;
+        Director::setInstance(nullptr);
+    }
+    Audio::get().setBackend(nullptr);
+    TextureCache::get().clear();
+    setTextureRenderer(nullptr);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    Journal::get().close();
+}
+
+bool Runtime::init() {
+    setLogToStderr(!opts_.quietLog);
+    if (!initSdl(opts_.headless)) return false;
+    if (!opts_.journalFile.empty() && !Journal::get().open(opts_.journalFile)) {
+        std::fprintf(stderr, "Cannot write the journal file %s\n", opts_.journalFile.c_str());
+        return false;
+    }
+    if (opts_.seeded) random::seed(opts_.seed);
+
+    std::vector<std::string> paths;
+    if (!opts_.contentDir.empty()) paths.push_back(opts_.contentDir);
+    if (const char* env = std::getenv("GK_CONTENT_DIR")) paths.push_back(env);
+    paths.push_back(exeDir() + "/content");
+#ifdef GK_DEFAULT_CONTENT_DIR
+    paths.push_back(GK_DEFAULT_CONTENT_DIR);
+#endif
+    files::setSearchPaths(paths);
+
+    if (opts_.headless) {
+        if (opts_.renderer == "software") {
+            surface_ = SDL_CreateRGBSurfaceWithFormat(0, opts_.width, opts_.height, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        } else {
+            window_ = SDL_CreateWindow("Glimmerkin", 0, 0, opts_.width, opts_.height, SDL_WINDOW_HIDDEN);
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, opts_.renderer.c_str());
+            if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        }
+        Audio::get().setBackend(makeSilentBackend());
+    } else {
+        int w = opts_.width, h = opts_.height;
+        SDL_DisplayMode dm;
+        if (SDL_GetDesktopDisplayMode(0, &dm) == 0 && h > dm.h * 0.9) {
+            h = int(dm.h * 0.85);
+            w = h * 640 / 1136;
+        }
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (opts_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        window_ = SDL_CreateWindow("Glimmerkin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!window_) {
+            std::fprintf(stderr, "Cannot open a window: %s\n", SDL_GetError());
+            return false;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        auto mixer = makeMixerBackend();
+        Audio::get().setBackend(mixer ? std::move(mixer) : makeSilentBackend());
+    }
+    if (!renderer_) {
+        std::fprintf(stderr, "Cannot create a renderer: %s\n", SDL_GetError());
+        return false;
+    }
+    setTextureRenderer(renderer_);
+    ctx_.renderer = renderer_;
+
+    auto* d = new Director();
+    Director::setInstance(d);
+    int pw = opts_.width, ph = opts_.height;
+    if (window_ && !opts_.headless) SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    resize(pw, ph);
+
+    Store::get().open(opts_.dataDir.empty() ? Store::defaultDataDir() : opts_.dataDir);
+    return true;
+}
+
+void Runtime::resize(int w, int h) {
+    ctx_.pixelWidth = w;
+    ctx_.pixelHeight = h;
+    if (auto* d = Director::getInstance()) d->setFrameSize(Size(float(w), float(h)));
+}
+
+bool Runtime::launch(Application& app) {
+    app_ = &app;
+    return app.onLaunch();
+}
+
+void Runtime::toggleFullscreen() {
+    if (!window_) return;
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool Runtime::pumpEvents() {
+    Director* d = Director::getInstance();
+    auto& in = d->input();
+    int ww = 1, wh = 1;
+    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    auto toDesign = [&](float x, float y) {
+        Size des = d->getWinSize();
+        return Vec2(x / float(ww) * des.width, (1.0f - y / float(wh)) * des.height);
+    };
+    static float tiltX = 0, tiltY = 0;
+    bool tiltChanged = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                mouseDown_ = true;
+                in.touchBegan(0, toDesign(float(e.button.x), float(e.button.y)));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+                in.touchMoved(0, toDesign(float(e.motion.x), float(e.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                mouseDown_ = false;
+                in.touchEnded(0, toDesign(float(e.button.x), float(e.button.y)));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                Vec2 p(e.tfinger.x * d->getWinSize().width, (1.0f - e.tfinger.y) * d->getWinSize().height);
+                int id = int(e.tfinger.fingerId % 1000) + 1;
+                if (e.type == SDL_FINGERDOWN) in.touchBegan(id, p);
+                if (e.type == SDL_FINGERMOTION) in.touchMoved(id, p);
+                if (e.type == SDL_FINGERUP) in.touchEnded(id, p);
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_LEFT) tiltX = -0.5f, tiltChanged = true;
+                if (e.key.keysym.sym == SDLK_RIGHT) tiltX = 0.5f, tiltChanged = true;
+                if (e.key.keysym.sym == SDLK_UP) tiltY = 0.5f, tiltChanged = true;
+                if (e.key.keysym.sym == SDLK_DOWN) tiltY = -0.5f, tiltChanged = true;
+                break;
+            case SDL_KEYUP:
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+                    in.keyReleased(InputDispatcher::kBackKeyCode);
+                } else if (e.key.keysym.sym == SDLK_F11) {
+                    toggleFullscreen();
+                } else if (e.key.keysym.sym == SDLK_LEFT || e.key.keysym.sym == SDLK_RIGHT) {
+                    tiltX = 0, tiltChanged = true;
+                } else if (e.key.keysym.sym == SDLK_UP || e.key.keysym.sym == SDLK_DOWN) {
+                    tiltY = 0, tiltChanged = true;
+                } else {
+                    in.keyReleased(int(e.key.keysym.sym));
+                }
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                SDL_GameControllerOpen(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) tiltX = float(e.caxis.value) / 32767.0f;
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) tiltY = -float(e.caxis.value) / 32767.0f;
+                tiltChanged = true;
+                break;
+            case SDL_CONTROLLERBUTTONUP:
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
+                    in.keyReleased(InputDispatcher::kBackKeyCode);
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    mouseDown_ = false;
+                    in.cancelAllTouches();
+                } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    int pw = 0, ph = 0;
+                    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+                    resize(pw, ph);
+                } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    if (app_ && !backgrounded_) app_->onBackground();
+                    backgrounded_ = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    if (app_ && backgrounded_) app_->onForeground();
+                    backgrounded_ = false;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    if (tiltChanged) {
+        Acceleration a;
+        a.x = tiltX;
+        a.y = tiltY;
+        a.z = -1;
+        a.timestamp = d->getTime();
+        in.acceleration(a);
+    }
+    return true;
+}
+
+void Runtime::frame() {
+    Director* d = Director::getInstance();
+    if (!d->isAnimating()) return;
+    auto t0 = std::chrono::steady_clock::now();
+    d->step(float(d->getAnimationInterval()));
+    if (window_ && !opts_.headless) {
+        d->render(ctx_);
+        SDL_RenderPresent(renderer_);
+    }
+    lastFrameCost_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+bool Runtime::saveScreenshot(const std::string& path) {
+    Director* d = Director::getInstance();
+    d->render(ctx_);
+    SDL_Surface* out = surface_;
+    bool owned = false;
+    if (!surface_) {
+        out = SDL_CreateRGBSurfaceWithFormat(0, ctx_.pixelWidth, ctx_.pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!out) return false;
+        owned = true;
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch);
+    } else {
+        SDL_RenderFlush(renderer_);
+    }
+    bool ok = IMG_SavePNG(out, path.c_str()) == 0;
+    if (owned) SDL_FreeSurface(out);
+    return ok;
+}
+
+int Runtime::runWindowed(Application& app) {
+    if (!launch(app)) return 1;
+    Director* d = Director::getInstance();
+    const double frameSeconds = d->getAnimationInterval();
+    auto next = std::chrono::steady_clock::now();
+    while (!d->hasEnded()) {
+        if (!pumpEvents()) break;
+        if (d->isAnimating()) frame();
+        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(frameSeconds));
+        auto now = std::chrono::steady_clock::now();
+        if (next > now)
+            SDL_Delay(Uint32(std::chrono::duration<double, std::milli>(next - now).count()));
+        else
+            next = now;  // running late: don't try to catch up with a burst of frames
+    }
+    return 0;
+}
+
+int runMain(int argc, char** argv, GameHooks hooks) {
+    RuntimeOptions opts;
+    std::string error;
+    if (!parseOptions(argc, argv, opts, error)) {
+        std::fprintf(stderr, "glimmerkin: %s\n", error.c_str());
+        std::fprintf(stderr,
+                     "usage: glimmerkin [--headless] [--size WxH] [--seed N] [--data-dir DIR] [--config FILE]"
+                     " [--journal FILE] [--script FILE] [--content DIR] [--fullscreen]\n");
+        return 2;
+    }
+    if (opts.headless) {
+        Driver driver(opts, hooks);
+        if (!driver.start()) return 1;
+        bool ok;
+        if (!opts.scriptFile.empty()) {
+            ok = driver.runScriptFile(opts.scriptFile, error);
+        } else {
+            std::string text, line;
+            while (std::getline(std::cin, line)) text += line + "\n";
+            ok = driver.runScript(text, error);
+        }
+        if (!ok) {
+            std::fprintf(stderr, "glimmerkin: %s\n", error.c_str());
+            return 2;
+        }
+        return 0;
+    }
+    Runtime rt(opts);
+    if (!rt.init()) return 1;
+    auto app = hooks.makeApp();
+    return rt.runWindowed(*app);
+}
+
+}  // namespace gk

@@ -1,0 +1,81 @@
+// The runtime: a window or a headless surface, the SDL event pump, and the fixed 1/60 s frame loop.
+// Time advances only by whole frames of the director's interval, so a headless run replays exactly.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/Render.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace gk {
+
+struct RuntimeOptions {
+    bool headless = false;
+    int width = 640, height = 1136;
+    bool seeded = false;
+    uint64_t seed = 0;
+    std::string dataDir, configFile, journalFile, scriptFile, contentDir;
+    bool fullscreen = false;
+    bool quietLog = false;
+    // Renderer for headless runs: "software" (default) or an SDL renderer name such as "opengl".
+    std::string renderer = "software";
+};
+
+// Parses the command line; on error prints a line and returns false.
+bool parseOptions(int argc, char** argv, RuntimeOptions& out, std::string& error);
+
+// What the game hands the driver so the engine can stay ignorant of it.
+struct GameHooks {
+    std::function<std::unique_ptr<Application>()> makeApp;
+    std::function<void(int level)> startLevel;        // the driver's "level N"
+    std::function<void(nlohmann::json&)> dumpGlobals;  // the game's shared globals by name
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions opts);
+    ~Runtime();
+    // Creates window or surface, renderer, audio, store, director; false (with a log line) on failure.
+    bool init();
+    bool launch(Application& app);
+    // Pumps window events into the director's input; false once the user closed the window.
+    bool pumpEvents();
+    void frame();  // one director step and a draw
+    // Runs in a window until the director ends or the window closes.
+    int runWindowed(Application& app);
+    bool saveScreenshot(const std::string& path);
+    // Design units (origin bottom-left) to window pixels and back.
+    RenderContext& context() { return ctx_; }
+    const RuntimeOptions& options() const { return opts_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    double lastFrameCost() const { return lastFrameCost_; }
+    void toggleFullscreen();
+
+private:
+    void resize(int w, int h);
+    RuntimeOptions opts_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    RenderContext ctx_;
+    Application* app_ = nullptr;
+    double lastFrameCost_ = 0;
+    bool mouseDown_ = false;
+    bool backgrounded_ = false;
+};
+
+// Opens SDL's subsystems the engine needs; safe to call twice.
+bool initSdl(bool headless);
+
+// main() of a game: parses options, then runs the window, or the headless driver with a script.
+int runMain(int argc, char** argv, GameHooks hooks);
+
+}  // namespace gk

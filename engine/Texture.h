@@ -1,0 +1,57 @@
+// Pictures loaded once and shared; a picture no live node uses is freed when the scene changes.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/Types.h"
+
+struct SDL_Texture;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace gk {
+
+class Texture {
+public:
+    Texture(SDL_Texture* t, int w, int h, std::string name);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    SDL_Texture* sdl() const { return tex_; }
+    int width() const { return w_; }
+    int height() const { return h_; }
+    Size size() const { return Size(float(w_), float(h_)); }
+    const std::string& name() const { return name_; }
+    // Makes a texture from a surface (the surface is not freed).
+    static std::shared_ptr<Texture> fromSurface(SDL_Surface* s, const std::string& name);
+
+private:
+    SDL_Texture* tex_;
+    int w_, h_;
+    std::string name_;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+// The renderer textures are made for (set by the runtime).
+void setTextureRenderer(SDL_Renderer* r);
+SDL_Renderer* textureRenderer();
+
+class TextureCache {
+public:
+    static TextureCache& get();
+    // Loads from the content folders by file name; null (and one log line) when missing or broken.
+    TexturePtr load(const std::string& file);
+    // Frees pictures nobody holds; called by the director after a scene is gone.
+    void purgeUnused();
+    void clear();
+    size_t count() const { return cache_.size(); }
+
+private:
+    std::map<std::string, TexturePtr> cache_;
+    std::map<std::string, bool> missingLogged_;
+};
+
+}  // namespace gk
