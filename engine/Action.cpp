@@ -49,7 +49,7 @@ ActionPtr instant(std::function<void(Node*)> fn) {
 }
 
 uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
-    if (t >= 1) return b;
+    if (t == 1.0f) return b;
     return uint8_t(std::clamp(int(float(a) + (float(b) - float(a)) * t), 0, 255));
 }
 }  // namespace
@@ -114,7 +114,7 @@ ActionPtr MoveTo(float d, Vec2 to) {
     auto from = std::make_shared<Vec2>();
     return lambda(
         d, [from](Node* n) { *from = n->getPosition(); },
-        [from, to](Node* n, float t) { n->setPosition(t >= 1 ? to : *from + (to - *from) * t); });
+        [from, to](Node* n, float t) { n->setPosition(t == 1.0f ? to : *from + (to - *from) * t); });
 }
 
 ActionPtr MoveBy(float d, Vec2 delta) {
@@ -140,7 +140,7 @@ ActionPtr ScaleTo(float d, float sx, float sy) {
     return lambda(
         d, [from](Node* n) { *from = Vec2(n->getScaleX(), n->getScaleY()); },
         [from, sx, sy](Node* n, float t) {
-            if (t >= 1)
+            if (t == 1.0f)
                 n->setScale(sx, sy);
             else
                 n->setScale(from->x + (sx - from->x) * t, from->y + (sy - from->y) * t);
@@ -251,7 +251,7 @@ ActionPtr JumpTo(float d, Vec2 to, float height, int jumps) {
     return lambda(
         d, [s](Node* n) { s->start = n->getPosition(); },
         [s, to, height, jumps](Node* n, float t) {
-            if (t >= 1) {
+            if (t == 1.0f) {
                 n->setPosition(to);
                 return;
             }
@@ -276,7 +276,7 @@ ActionPtr Blink(float d, int blinks) {
 }
 
 ActionPtr ActionFloat(float d, float from, float to, std::function<void(float)> fn) {
-    return lambda(d, nullptr, [from, to, fn](Node*, float t) { fn(t >= 1 ? to : from + (to - from) * t); });
+    return lambda(d, nullptr, [from, to, fn](Node*, float t) { fn(t == 1.0f ? to : from + (to - from) * t); });
 }
 
 // ---------------------------------------------------------------- frame animation
