@@ -1,0 +1,116 @@
+// The mini-game frame: the base of every level layer. It holds once what every level shares: the scene
+// factory, the creation order, the two companions (hint hand and in-game panel), the touch gate, the tap
+// sound and the tool members. A level class overrides only what its game needs.
+//
+// A level looks like this:
+//
+//   class Memory_Match_View : public Mini_Game {
+//   public:
+//       static gk::Scene* createScene() { return Mini_Game::createScene<Memory_Match_View>(); }
+//       bool init() override {
+//           if (!Frame_Begin(MMV_STN, MMV_Hand)) return false;   // steps 1-4
+//           ...build the level (step 5)...
+//           Frame_End({.Tool_Entry = true});                       // steps 6-8
+//           return true;
+//       }
+//       void Enter_Effect() override;
+//       bool onTouchBegan(gk::Touch* t, gk::Event* e) override;
+//   };
+//
+// The level class needs a public default constructor (the implicit one is fine).
+#pragma once
+
+#include <string>
+
+#include "app/Globals.h"
+#include "engine/Input.h"
+#include "engine/Node.h"
+#include "engine/Sprite.h"
+
+class Setting_Panel;
+class Hand_Indication;
+
+class Mini_Game : public gk::Layer {
+  public:
+    // Creates an empty scene and the level layer T and runs its creation step; a layer whose creation fails
+    // is discarded and the scene stays empty.
+    template <class T>
+    static gk::Scene* createScene() {
+        gk::Scene* scene = gk::Scene::create();
+        if (T* layer = make<T>()) scene->addChild(layer);
+        return scene;
+    }
+    // The layer alone (held by the engine's orphan pool until added); null when its creation fails.
+    template <class T>
+    static T* make() {
+        T* layer = new T();
+        registerOrphan(layer);
+        return layer->init() ? layer : nullptr;
+    }
+
+    virtual bool init() { return true; }
+
+    // --- always present ---
+    virtual void Enter_Effect() {}
+    virtual void View_Done() {}
+    virtual void Touch_Enable();           // the scene's whole event dispatch on
+    virtual void Touch_Disable();          // ... and off
+    virtual void Touch_Duration(float t);  // off now, on after t s; a pending re-enable is cancelled first
+    virtual void Tap_Sound();              // hides the hint hand, plays Tap_Sound_File
+    // One-at-a-time touch callbacks on the level layer (points in world units; Touch_Point converts).
+    virtual bool onTouchBegan(gk::Touch*, gk::Event*) { return true; }
+    virtual void onTouchMoved(gk::Touch*, gk::Event*) {}
+    virtual void onTouchEnded(gk::Touch*, gk::Event*) {}
+    virtual void onTouchCancelled(gk::Touch* t, gk::Event* e) { onTouchEnded(t, e); }
+
+    // --- tools and hints ---
+    virtual void
+    Tool_Entry_Exit();  // hint counter + 1; the first call schedules Tool_Indication after 0.51 s
+    virtual void Tool_Indication();  // hides the hint hand (levels add their guided hint)
+    virtual void Tap_Indication();   // hides the hint hand (levels add their tap hint)
+    // The child picked up a tool: `sprite` hides, the tool node shows `picture` at `position`.
+    virtual void Click_Common_Action(gk::Sprite* sprite, const std::string& picture, gk::Vec2 position);
+    virtual void Tool_End();     // tool used up or dropped: stop tool, hints, background, tool sound
+    virtual void Reset_Began();  // as Tool_End, but the tool node keeps its actions
+    // A step is done: praise (unless Praise_On_Done is false) and the small particle at `position`.
+    virtual void Tool_Done_Particle(gk::Vec2 position);
+    // Variant of the levels with their own particle file: Particle_Use(Done_Particle_File, delay, z 1,
+    // Done_Particle_Sound) at `position`, praise delay + 0.2 s later.
+    virtual void Tool_Done_Particle(gk::Vec2 position, float delay);
+    // Variant without arguments (dress-up levels define it).
+    virtual void Tool_Done_Particle() {}
+
+    // --- shared fields ---
+    Setting_Panel* STN = nullptr;     // same as the level's panel global
+    Hand_Indication* Hand = nullptr;  // same as the level's hand global
+    gk::Sprite* BG = nullptr;         // background (set by the level)
+    gk::Sprite* Tool = nullptr;       // tool node (Create_Tool_Node)
+    bool Tool_Busy = false;
+    unsigned Tool_Sound_ID = 0;
+    int Hint_Counter = -1;
+    std::string Tap_Sound_File = "Button_Press.mp3";
+    bool Praise_On_Done = true;
+    std::string Done_Particle_File;
+    int Done_Particle_Sound = 1;
+
+    struct Frame_Options {
+        float Enter_Delay = 0.5f;  // Enter_Effect once after this (negative: not scheduled)
+        bool Tool_Entry = false;   // schedule Tool_Entry_Exit once after 1 s
+        bool Update = false;       // schedule the per-frame update
+    };
+
+  protected:
+    Mini_Game() = default;
+
+    // Creation steps 1-4: Direction = 1, hint counter -1, the hint hand and the panel at z-order 3, stored in
+    // the level's two globals and in Hand / STN. Reads Selected_Level through the panel.
+    bool Frame_Begin(Setting_Panel*& panelGlobal, Hand_Indication*& handGlobal);
+    // Creation steps 6-8: touch callbacks, the fitting scales (layer and inverse on the panel), the
+    // schedules.
+    void Frame_End(const Frame_Options& options);
+    void Frame_End() { Frame_End(Frame_Options{}); }
+    // The empty tool node: z-order 2, anchor (0.5, 0), scale Item_Scale, hidden.
+    gk::Sprite* Create_Tool_Node();
+    // A touch's point in this layer's space.
+    gk::Vec2 Touch_Point(gk::Touch* touch) const;
+};
