@@ -12,7 +12,9 @@ Fails (exit 1) listing
     without a file;
   * every file whose bytes do not match its extension, every particle file
     whose texture is missing, every atlas whose page is missing, every
-    skeleton region missing from its atlas."""
+    skeleton region missing from its atlas.
+Names listed in content/not-content.txt (files the code writes itself, such as
+the settings store) are not content and are skipped."""
 
 import argparse
 import json
@@ -249,8 +251,10 @@ def main(argv=None):
     wanted = {}     # name -> where it is asked for
     errors = []
     names, patterns = scan_code(root)
+    skip = set(read_list(root / "content" / "not-content.txt"))
     for n, where in names.items():
-        wanted.setdefault(n, where)
+        if n not in skip:
+            wanted.setdefault(n, where)
     for p, where in patterns.items():
         if p not in fams:
             errors.append(f"{where}: family {p} has no range in content/families.txt")
