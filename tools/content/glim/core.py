@@ -140,7 +140,9 @@ def load_descriptions(content_root):
         for section, entries in data.items():
             if section not in SECTIONS:
                 raise ContentError(f"{path}: unknown section [{section}]")
-            for name, entry in entries.items():
+            for key, entry in entries.items():
+                # "NAME#tag" lets one family be split over several entries
+                name = key.split("#", 1)[0]
                 for fname, params in expand_entry(name, entry):
                     found[section].append((fname, params, path))
     return found

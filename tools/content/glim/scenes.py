@@ -628,3 +628,130 @@ def phone_level_button(s, x, y, w, h, which="call", **_):
 
 
 _ = (KINDS, outline_w, ellipse, poly)
+
+
+# ---------------------------------------------------------------- loading screen, home, hint
+
+@kind("toy_phone")
+def toy_phone(s, x, y, w, h, color="pink", screen="sky", **_):
+    """The hopping toy phone: chunky body, a smiling face on the screen."""
+    sw = 10
+    m = 8
+    s.add(rect(x + m, y + m + 14, w - 2 * m, h - 2 * m - 14, 60, col(color, 2), INK, sw))
+    s.add(rect(x + m, y + m, w - 2 * m, h - 2 * m - 14, 60, s.fill3(color), INK, sw))
+    s.add(rect(x + m + 30, y + m + 14, w - 2 * m - 60, 16, 8, "#ffffff", opacity=0.5))
+    sx, sy, sw_, sh = x + 40, y + 80, w - 80, h - 220
+    s.add(rect(sx, sy, sw_, sh, 30, s.lin([(0, col(screen, 0)), (1, col(screen, 1))]), INK, 7))
+    s.add(path(f"M{fmt(sx + 16)},{fmt(sy + 40)} L{fmt(sx + 60)},{fmt(sy + 16)}", None, "#ffffff", 10,
+               opacity=0.7))
+    cx, cy = sx + sw_ / 2, sy + sh * 0.45
+    s.add(ellipse(cx - 45, cy - 10, 16, 22, INK), ellipse(cx + 45, cy - 10, 16, 22, INK))
+    s.add(circle(cx - 40, cy - 18, 6, "#ffffff"), circle(cx + 50, cy - 18, 6, "#ffffff"))
+    s.add(path(f"M{fmt(cx - 40)},{fmt(cy + 30)} Q{fmt(cx)},{fmt(cy + 75)} {fmt(cx + 40)},{fmt(cy + 30)} Z",
+               col("red", 2), INK, 6))
+    s.add(ellipse(cx - 80, cy + 28, 16, 10, col("pink"), opacity=0.8),
+          ellipse(cx + 80, cy + 28, 16, 10, col("pink"), opacity=0.8))
+    s.add(path(heart_path(cx, sy + sh * 0.85, 18), s.fill3("red"), INK, 4))
+    s.add(rect(x + w / 2 - 35, y + 40, 70, 14, 7, INK))
+    s.add(circle(x + w / 2, y + h - 72, 28, s.fill3("white"), INK, 7))
+    s.add(rect(x + w / 2 - 10, y + h - 82, 20, 20, 6, None, col(color, 2), 4))
+
+
+@kind("ring_waves")
+def ring_waves(s, x, y, w, h, level=3, color="lemon", **_):
+    """The ringing marks above the phone: a bell with 1..3 arcs on each side."""
+    cx, cy = x + w / 2, y + h * 0.55
+    for k in range(level):
+        r = 62 + k * 26
+        for side in (-1, 1):
+            a0, a1 = math.radians(-40), math.radians(40)
+            if side < 0:
+                p0 = (cx - r * math.cos(a0), cy + r * math.sin(a0))
+                p1 = (cx - r * math.cos(a1), cy + r * math.sin(a1))
+                sweep = 0
+            else:
+                p0 = (cx + r * math.cos(a0), cy + r * math.sin(a0))
+                p1 = (cx + r * math.cos(a1), cy + r * math.sin(a1))
+                sweep = 1
+            d = (f"M{fmt(p0[0])},{fmt(p0[1])} A{fmt(r)},{fmt(r)} 0 0 {sweep} "
+                 f"{fmt(p1[0])},{fmt(p1[1])}")
+            s.add(path(d, None, INK, 20), path(d, None, col(color), 10))
+    bx, by = cx, cy
+    s.add(path(f"M{fmt(bx - 34)},{fmt(by + 26)} Q{fmt(bx - 30)},{fmt(by - 40)} {fmt(bx)},{fmt(by - 42)} "
+               f"Q{fmt(bx + 30)},{fmt(by - 40)} {fmt(bx + 34)},{fmt(by + 26)} Z", s.fill3("gold"), INK, 7))
+    s.add(rect(bx - 42, by + 20, 84, 14, 7, s.fill3("gold"), INK, 6))
+    s.add(circle(bx, by + 42, 9, s.fill3("orange"), INK, 5), circle(bx, by - 46, 7, s.fill3("gold"), INK, 5))
+    s.add(path(f"M{fmt(bx - 16)},{fmt(by - 22)} Q{fmt(bx - 20)},{fmt(by)} {fmt(bx - 18)},{fmt(by + 14)}",
+               None, "#ffffff", 6, opacity=0.7))
+
+
+@kind("loading_text")
+def loading_text(s, x, y, w, h, dots=3, label="Loading", **_):
+    size = h * 0.62
+    tx = x + w * 0.40
+    ty = y + h / 2 + size * 0.36
+    s.add(text(tx, ty + size * 0.08, label, size, col("purple", 2), col("purple", 2), sw=size * 0.2))
+    s.add(text(tx, ty, label, size, "#ffffff", INK, sw=size * 0.2))
+    for k in range(3):
+        px = x + w * 0.78 + k * size * 0.42
+        if k < dots:
+            s.add(circle(px, ty - size * 0.08, size * 0.12, s.fill3(["pink", "lemon", "sky"][k]), INK, 5))
+
+
+@kind("toy_block")
+def toy_block(s, x, y, w, h, color="red", letter="A", letter_color="#ffffff", **_):
+    m = 4
+    d = w * 0.16
+    sw = 6
+    # top and side faces give the block its depth
+    s.add(poly([(x + m, y + m + d), (x + m + d, y + m), (x + w - m, y + m), (x + w - m - d, y + m + d)],
+               col(color, 0), INK, sw))
+    s.add(poly([(x + w - m - d, y + m + d), (x + w - m, y + m), (x + w - m, y + h - m - d),
+                (x + w - m - d, y + h - m)], col(color, 2), INK, sw))
+    fx, fy, fw, fh = x + m, y + m + d, w - 2 * m - d, h - 2 * m - d
+    s.add(rect(fx, fy, fw, fh, 10, s.fill3(color), INK, sw))
+    s.add(rect(fx + 8, fy + 8, fw - 16, fh - 16, 8, None, "#ffffff", 4, opacity=0.7))
+    s.add(text(fx + fw / 2, fy + fh / 2 + fh * 0.22, letter, fh * 0.62,
+               letter_color if letter_color.startswith("#") else col(letter_color), INK, fh * 0.1))
+
+
+@kind("pointing_hand")
+def pointing_hand(s, x, y, w, h, **_):
+    """Hint hand pointing up; the fingertip sits at 60 % of the width, top edge."""
+    sx, sy = w / 150.0, h / 190.0
+    skin = s.fill3("peach")
+    parts = [
+        rect(28, 150, 100, 36, 14, s.fill3("sky"), INK, 7),
+        path("M78,10 C92,10 100,18 100,32 L100,80 C104,72 124,72 126,86 C132,80 148,84 146,100 "
+             "C146,118 144,140 128,152 L44,152 C30,140 22,124 18,104 C14,90 28,82 38,92 L50,106 "
+             "L56,32 C56,18 64,10 78,10 Z", skin, INK, 7),
+        path("M100,80 L100,104 M126,86 L124,108", None, INK, 5),
+        rect(66, 20, 22, 16, 7, "#ffffff", opacity=0.6),
+        path("M48,112 Q60,124 58,138", None, col("peach", 2), 5),
+    ]
+    s.add(group(parts, transform=f"translate({fmt(x)},{fmt(y)}) scale({fmt(sx)},{fmt(sy)})"))
+
+
+@kind("meadow")
+def meadow(s, x, y, w, h, ground_y=0.79, seed=5, flowers=9, trees=True, **_):
+    """Flowers, bushes and round trees standing on the hills of a background."""
+    rnd = _lcg(seed)
+    gy = y + h * ground_y
+    if trees:
+        for tx, th, c in ((x + w * 0.1, 150, "green"), (x + w * 0.9, 190, "mint")):
+            s.add(rect(tx - 12, gy - th * 0.45, 24, th * 0.5, 8, s.fill3("brown"), INK, 5))
+            s.add(union([circle(tx, gy - th * 0.75, th * 0.32, s.fill3(c)),
+                         circle(tx - th * 0.22, gy - th * 0.55, th * 0.24, s.fill3(c)),
+                         circle(tx + th * 0.22, gy - th * 0.55, th * 0.24, s.fill3(c))], None, 5))
+            for k in range(3):
+                s.add(circle(tx + (next(rnd) - 0.5) * th * 0.5, gy - th * (0.5 + next(rnd) * 0.35),
+                             7, s.fill3("red"), INK, 3))
+    cols = ["pink", "lemon", "sky", "purple", "coral"]
+    for k in range(flowers):
+        fx = x + w * (k + 0.5) / flowers + (next(rnd) - 0.5) * 30
+        fy = gy + 30 + next(rnd) * h * 0.12
+        r = 12 + next(rnd) * 6
+        s.add(path(f"M{fmt(fx)},{fmt(fy)} L{fmt(fx)},{fmt(fy + r * 2.2)}", None, col("green", 2), 5))
+        petals = [circle(fx + r * 0.9 * math.cos(math.radians(a)), fy + r * 0.9 * math.sin(math.radians(a)),
+                         r * 0.62, s.fill3(cols[k % len(cols)])) for a in range(0, 360, 72)]
+        s.add(union(petals, None, 3), circle(fx, fy, r * 0.45, s.fill3("lemon"), INK, 3))
