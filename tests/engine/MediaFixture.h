@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -43,6 +44,26 @@ class MediaFixture : public EngineFixture {
         for (const auto& e : Journal::get().entriesOf("log"))
             if (e["line"].get<std::string>().find(word) != std::string::npos) return true;
         return false;
+    }
+
+    // Draws the running scene on the fixture's surface (64 x 112 pixels for the 640 x 1136 design).
+    void render() {
+        director_->setFrameSize(Size(float(surface_->w), float(surface_->h)));
+        RenderContext ctx;
+        ctx.renderer = renderer_;
+        ctx.pixelWidth = surface_->w;
+        ctx.pixelHeight = surface_->h;
+        director_->render(ctx);
+        SDL_RenderFlush(renderer_);
+    }
+    // The rendered colour at a design point.
+    Color4B pixelAt(Vec2 design) const {
+        int x = std::clamp(int(design.x / 640.0f * float(surface_->w)), 0, surface_->w - 1);
+        int y = std::clamp(int((1 - design.y / 1136.0f) * float(surface_->h)), 0, surface_->h - 1);
+        Uint32 v = static_cast<Uint32*>(surface_->pixels)[y * surface_->pitch / 4 + x];
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(v, surface_->format, &r, &g, &b, &a);
+        return Color4B(r, g, b, a);
     }
 
     std::filesystem::path dir_;
