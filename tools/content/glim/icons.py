@@ -187,13 +187,30 @@ def door(fill=W, **_):
     ])
 
 
+def person(fill=W, **_):
+    return group([
+        circle(50, 34, 18, fill, INK, SW),
+        path("M18,88 Q18,58 50,58 Q82,58 82,88 Z", fill, INK, SW),
+    ])
+
+
+def contacts(fill=W, **_):
+    return group([
+        rect(16, 10, 68, 80, 12, fill, INK, SW),
+        circle(50, 38, 12, col("purple"), INK, 4),
+        path("M30,74 Q30,56 50,56 Q70,56 70,74 Z", col("purple"), INK, 4),
+        rect(8, 24, 12, 8, 3, col("lemon"), INK, 3), rect(8, 46, 12, 8, 3, col("lemon"), INK, 3),
+        rect(8, 68, 12, 8, 3, col("lemon"), INK, 3),
+    ])
+
+
 GLYPHS = {
     "speaker": speaker, "speaker_off": speaker_off, "note": note, "note_off": note_off,
     "gear": gear, "home": home, "grid": grid, "gamepad": gamepad, "play": play,
     "replay": replay, "check": check, "cross": cross, "shield": shield, "lock": lock,
     "heart": heart, "star": star, "phone": phone, "hangup": hangup, "chat": chat,
     "arrow_right": arrow_right, "arrow_left": arrow_left, "gift": gift,
-    "question": question, "door": door,
+    "question": question, "door": door, "person": person, "contacts": contacts,
 }
 
 

@@ -167,7 +167,7 @@ def text(x, y, s, size, fill="#ffffff", stroke=INK, sw=None, anchor="middle",
               font_weight=weight, text_anchor=anchor, fill=fill, stroke=stroke,
               stroke_width=sw if stroke else None, stroke_linejoin="round",
               paint_order="stroke", letter_spacing=spacing, opacity=opacity)
-    return f"<text {a}>{escape(s)}</text>"
+    return f"<text {a}>{escape(str(s))}</text>"
 
 
 def star_points(cx, cy, r_out, r_in, n=5, rot=-90):
