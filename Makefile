@@ -37,7 +37,7 @@ asan: deps
 test: test-fast asan
 
 bench: build
-	$(BUILD)/gk_bench
+	$(BUILD)/gk_bench $(BUILD)/glimmerkin
 
 content-sheet: build
 	python3 tools/content/sheet.py --content $(BUILD)/content --out $(BUILD)/content-sheet

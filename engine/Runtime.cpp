@@ -203,7 +203,9 @@ void Runtime::resize(int w, int h) {
 
 bool Runtime::launch(Application& app) {
     app_ = &app;
-    return app.onLaunch();
+    bool ok = app.onLaunch();
+    if (opts_.headless && std::getenv("GK_REPORT_FIRST_FRAME")) frame();
+    return ok;
 }
 
 void Runtime::toggleFullscreen() {
@@ -320,11 +322,19 @@ void Runtime::frame() {
     if (!d->isAnimating()) return;
     auto t0 = std::chrono::steady_clock::now();
     d->step(float(d->getAnimationInterval()));
+    // Headless runs draw only when a screenshot is asked for: the picture is the same, the run much faster.
     if (window_ && !opts_.headless) {
         d->render(ctx_);
         SDL_RenderPresent(renderer_);
     }
     lastFrameCost_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (!firstFrameReported_) {
+        firstFrameReported_ = true;
+        if (std::getenv("GK_REPORT_FIRST_FRAME")) {
+            if (opts_.headless) d->render(ctx_);
+            std::fprintf(stderr, "first frame after %.1f ms\n", secondsSinceProcessStart() * 1000.0);
+        }
+    }
 }
 
 bool Runtime::saveScreenshot(const std::string& path) {

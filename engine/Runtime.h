@@ -70,6 +70,7 @@ private:
     double lastFrameCost_ = 0;
     bool mouseDown_ = false;
     bool backgrounded_ = false;
+    bool firstFrameReported_ = false;
 };
 
 // Opens SDL's subsystems the engine needs; safe to call twice.
