@@ -269,3 +269,15 @@ def network(s, x, y, w, h, level=4, **_):
 
 
 _ = (math, poly)
+
+
+@kind("speech_bubble")
+def speech_bubble(s, x, y, w, h, color="white", **_):
+    """A chat bubble with its tail at the bottom left (flip it for the right)."""
+    sw = 7
+    tail = f"M{fmt(x + 20)},{fmt(y + h - 6)} L{fmt(x + 70)},{fmt(y + h * 0.62)} L{fmt(x + 120)},{fmt(y + h * 0.72)} Z"
+    s.add(path(tail, col(color) if not color.startswith("#") else color, INK, sw))
+    s.add(rect(x + 40, y + 8, w - 50, h * 0.72, h * 0.3, s.fill3(color), INK, sw))
+    s.add(path(f"M{fmt(x + 30)},{fmt(y + h - 14)} L{fmt(x + 74)},{fmt(y + h * 0.64)} L{fmt(x + 110)},{fmt(y + h * 0.68)}",
+               col(color, 1), None))
+    s.add(rect(x + 70, y + 18, w - 120, 12, 6, "#ffffff", opacity=0.7))
