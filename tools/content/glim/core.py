@@ -48,7 +48,7 @@ def tool_hash(kind):
     the drawing library remakes the pictures but leaves the sounds alone."""
     if kind not in _tool_hash_cache:
         groups = {
-            "picture": ["svg.py", "art.py", "icons.py", "scenes.py", "characters.py", "emoji.py", "pictures.py"],
+            "picture": ["svg.py", "art.py", "icons.py", "scenes.py", "characters.py", "emoji.py", "instruments.py", "pictures.py"],
             "sound": ["sound.py", "music.py"],
             "particle": ["particle.py", "plist.py"],
             "skeleton": ["skeleton.py", "svg.py", "pictures.py"],

@@ -6,7 +6,7 @@ import string
 import subprocess
 from pathlib import Path
 
-from . import art, characters, emoji, scenes  # noqa: F401  (they register their kinds)
+from . import art, characters, emoji, instruments, scenes  # noqa: F401  (they register their kinds)
 from .core import ContentError
 from .svg import Svg, fmt, group
 
