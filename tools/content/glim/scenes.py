@@ -755,3 +755,95 @@ def meadow(s, x, y, w, h, ground_y=0.79, seed=5, flowers=9, trees=True, **_):
         petals = [circle(fx + r * 0.9 * math.cos(math.radians(a)), fy + r * 0.9 * math.sin(math.radians(a)),
                          r * 0.62, s.fill3(cols[k % len(cols)])) for a in range(0, 360, 72)]
         s.add(union(petals, None, 3), circle(fx, fy, r * 0.45, s.fill3("lemon"), INK, 3))
+
+
+# ---------------------------------------------------------------- tiling strips (scrolling games)
+
+@kind("tile_hills")
+def tile_hills(s, x, y, w, h, colors=("mint", "green"), base=0.8, amp=40, periods=(2, 3), **_):
+    """Rolling hills whose ends meet, so strips of the picture tile sideways."""
+    for k, c in enumerate(colors):
+        by = y + h * base + k * amp * 1.2
+        per = periods[k % len(periods)]
+        pts = []
+        n = 48
+        for i in range(n + 1):
+            t = i / n
+            yy = by - amp * (0.5 + 0.5 * math.sin(2 * math.pi * per * t + k))
+            pts.append((x + w * t, yy))
+        d = f"M{fmt(x - 10)},{fmt(y + h + 10)} L{fmt(x - 10)},{fmt(pts[0][1])} " + \
+            " ".join(f"L{fmt(px)},{fmt(py)}" for px, py in pts) + \
+            f" L{fmt(x + w + 10)},{fmt(pts[-1][1])} L{fmt(x + w + 10)},{fmt(y + h + 10)} Z"
+        s.add(path(d, s.fill3(c), INK, 5))
+
+
+@kind("tile_clouds")
+def tile_clouds(s, x, y, w, h, count=3, seed=5, opacity=0.9, **_):
+    """Clouds kept away from the left and right edges so the strip tiles."""
+    rnd = _lcg(seed)
+    for k in range(count):
+        cw = w * (0.22 + next(rnd) * 0.1)
+        cx = x + cw * 0.6 + (w - cw * 1.2) * ((k + next(rnd) * 0.6) / count)
+        cy = y + h * (0.1 + next(rnd) * 0.5)
+        s.add(path(cloud_path(cx, cy, cw), "#ffffff", opacity=opacity))
+
+
+@kind("ground_strip")
+def ground_strip(s, x, y, w, h, grass="green", soil="brown", flowers=True, periods=3, **_):
+    """A ground tile: grass with scallops on top of soil; both ends match."""
+    top = y + h * 0.22
+    s.add(rect(x - 10, top, w + 20, h, 0, s.lin([(0, col(soil, 1)), (1, col(soil, 2))])))
+    for k in range(periods * 2):
+        s.add(circle(x + w * (k + 0.5) / (periods * 2), top + h * 0.45, h * 0.06, col(soil, 0), opacity=0.6))
+    d = f"M{fmt(x - 10)},{fmt(top + h * 0.18)}"
+    n = periods * 4
+    for i in range(n):
+        x1 = x + w * (i + 0.5) / n
+        x2 = x + w * (i + 1) / n
+        d += f" Q{fmt(x1)},{fmt(top + h * 0.3)} {fmt(x2)},{fmt(top + h * 0.18)}"
+    d += f" L{fmt(x + w + 10)},{fmt(top + h * 0.18)} L{fmt(x + w + 10)},{fmt(top)} L{fmt(x - 10)},{fmt(top)} Z"
+    s.add(rect(x - 10, top - 8, w + 20, h * 0.2, 0, s.fill3(grass)))
+    s.add(path(d, s.fill3(grass)))
+    s.add(path(f"M{fmt(x - 10)},{fmt(top - 8)} L{fmt(x + w + 10)},{fmt(top - 8)}", None, INK, 6))
+    if flowers:
+        cols = ["pink", "lemon", "sky"]
+        for k in range(periods):
+            fx = x + w * (k + 0.5) / periods
+            s.add(circle(fx, top - 10, 9, s.fill3(cols[k % 3]), INK, 3), circle(fx, top - 10, 3, col("lemon")))
+
+
+@kind("pillar")
+def pillar(s, x, y, w, h, color="pink", stripe="white", cap="bottom", **_):
+    """A candy-striped pillar with a rounded cap at one end (the game flips it)."""
+    sw = 7
+    m = 14
+    s.add(rect(x + m, y - 20, w - 2 * m, h + 40, 0, s.fill3(color), INK, sw))
+    clip = s.clip(rect(x + m, y, w - 2 * m, h, 0))
+    stripes = [path(f"M{fmt(x)},{fmt(y + k * 60)} L{fmt(x + w)},{fmt(y + k * 60 - 40)} L{fmt(x + w)},{fmt(y + k * 60 - 14)} "
+                    f"L{fmt(x)},{fmt(y + k * 60 + 26)} Z", col(stripe) if not stripe.startswith("#") else stripe,
+                    opacity=0.7) for k in range(int(h / 60) + 2)]
+    s.add(group(stripes, clip=clip))
+    s.add(path(f"M{fmt(x + m + 14)},{fmt(y)} L{fmt(x + m + 14)},{fmt(y + h)}", None, "#ffffff", 8, opacity=0.5))
+    cy = y + h - 50 if cap == "bottom" else y
+    s.add(rect(x + 2, cy, w - 4, 50, 20, col(color, 2), INK, sw))
+    s.add(rect(x + 2, cy - 6, w - 4, 50, 20, s.fill3(color), INK, sw))
+    s.add(rect(x + 14, cy + 2, w - 28, 10, 5, "#ffffff", opacity=0.6))
+
+
+@kind("coin")
+def coin(s, x, y, w, h, **_):
+    r = min(w, h) / 2 - 4
+    cx, cy = x + w / 2, y + h / 2
+    s.add(circle(cx, cy + 3, r, col("gold", 2), INK, 5), circle(cx, cy, r, s.fill3("gold"), INK, 5))
+    s.add(circle(cx, cy, r * 0.72, None, col("gold", 2), 4))
+    s.add(path(rounded_star(cx, cy + 1, r * 0.5, r * 0.24), "#fff6c4", INK, 3))
+    s.add(gloss(cx - r * 0.3, cy - r * 0.5, r * 0.3, r * 0.14, 0.7))
+
+
+@kind("score_box")
+def score_box(s, x, y, w, h, color="lemon", **_):
+    from .art import square_button
+    square_button(s, x, y, w, h, color=color, radius=0.45)
+    s.add(rect(x + w * 0.18, y + h * 0.2, w * 0.64, h * 0.5, h * 0.25, "#fff8e6", INK, 5))
+    s.add(path(rounded_star(x + 26, y + 26, 20, 9), s.fill3("gold"), INK, 4))
+    s.add(path(rounded_star(x + w - 26, y + 26, 20, 9), s.fill3("gold"), INK, 4))
