@@ -847,3 +847,35 @@ def score_box(s, x, y, w, h, color="lemon", **_):
     s.add(rect(x + w * 0.18, y + h * 0.2, w * 0.64, h * 0.5, h * 0.25, "#fff8e6", INK, 5))
     s.add(path(rounded_star(x + 26, y + 26, 20, 9), s.fill3("gold"), INK, 4))
     s.add(path(rounded_star(x + w - 26, y + 26, 20, 9), s.fill3("gold"), INK, 4))
+
+
+@kind("card")
+def card(s, x, y, w, h, color="white", prop_name=None, species=None, cover=False, pattern="star", **params):
+    """A memory card: rounded card with a picture, or a cover with a pattern."""
+    sw = 8
+    m = 6
+    s.add(rect(x + m, y + m + 10, w - 2 * m, h - 2 * m - 10, 34, col(color, 2), INK, sw))
+    s.add(rect(x + m, y + m, w - 2 * m, h - 2 * m - 10, 34, s.fill3(color), INK, sw))
+    ix, iy, iw, ih = x + m + 16, y + m + 16, w - 2 * m - 32, h - 2 * m - 42
+    if cover:
+        clip = s.clip(rect(ix, iy, iw, ih, 22))
+        deco = [rect(ix, iy, iw, ih, 22, s.lin([(0, col(color, 0)), (1, col(color, 1))]))]
+        for r_ in range(6):
+            for c_ in range(5):
+                px, py = ix + c_ * iw / 4, iy + r_ * ih / 5
+                d = rounded_star(px, py, 16, 7) if pattern == "star" else heart_path(px, py, 12)
+                deco.append(path(d, "#ffffff", opacity=0.35))
+        s.add(group(deco, clip=clip))
+        s.add(rect(ix, iy, iw, ih, 22, None, "#ffffff", 5, opacity=0.8))
+        s.add(circle(x + w / 2, y + h / 2 - 4, min(iw, ih) * 0.28, s.fill3("white"), INK, 6))
+        s.add(text(x + w / 2, y + h / 2 + min(iw, ih) * 0.14, "?", min(iw, ih) * 0.42, col(color, 2), INK, 6))
+        return
+    s.add(rect(ix, iy, iw, ih, 22, s.lin([(0, "#ffffff"), (1, col(color, 0))]), INK, 4))
+    if prop_name:
+        size = min(iw, ih) * 0.86
+        s.add(prop(s, prop_name, ix + (iw - size) / 2, iy + (ih - size) / 2, size, size, **params))
+    elif species:
+        from .characters import SPECIES
+        sc = min(iw / 400.0, ih / 460.0)
+        s.add(group([SPECIES[species](s)], transform=f"translate({fmt(ix + (iw - 400 * sc) / 2)},"
+                                                      f"{fmt(iy + ih - 460 * sc)}) scale({fmt(sc)})"))
