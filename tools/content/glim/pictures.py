@@ -23,6 +23,8 @@ def svg_sources(params, origin):
     for layer in _layers(params):
         if layer.get("kind") == "svg_file":
             out.append(base / layer["file"])
+        if layer.get("kind") == "level_thumb":
+            out += [base.parent / f for f in scenes.scene_files(layer.get("scene", ""))]
     return out
 
 
@@ -34,9 +36,13 @@ def _layers(params):
     return []
 
 
-def embed_svg(file_text, x, y, w, h, prefix):
-    """Nest an SVG file into a box; ids get a prefix so several can share a page."""
+def embed_svg(file_text, x, y, w, h, prefix, hide=()):
+    """Nest an SVG file into a box; ids get a prefix so several can share a page.
+    Top-level groups named in `hide` are left out (a skeleton's spare pieces)."""
     body = re.sub(r"<\?xml[^>]*\?>", "", file_text)
+    body = re.sub(r"<!--.*?-->", "", body, flags=re.S)
+    for gid in hide:
+        body = re.sub(r'\n  <g id="%s"[^>]*>.*?\n  </g>' % re.escape(gid), "", body, flags=re.S)
     body = re.sub(r"<!DOCTYPE[^>]*>", "", body)
     body = re.sub(r'\bid="([^"]+)"', lambda m_: f'id="{prefix}{m_.group(1)}"', body)
     body = re.sub(r'url\(#([^)]+)\)', lambda m_: f"url(#{prefix}{m_.group(1)})", body)
@@ -67,6 +73,7 @@ def build_svg(params, origin):
         raise ContentError("picture needs size = [w, h] (or svg = FILE)")
     w, h = params["size"]
     s = Svg(w, h)
+    s.content_root = base.parent
     layers = _layers(params)
     if not layers:
         raise ContentError("picture needs layers, kind or svg")

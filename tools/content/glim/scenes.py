@@ -428,6 +428,12 @@ def p_magnifier(s, **_):
                   circle(44, 44, 28, s.lin([(0, ("#ffffff", 0.95)), (1, (col("sky"), 0.7))]), INK, 7)])
 
 
+def p_coin(s, **_):
+    return group([circle(50, 53, 40, col("gold", 2), INK, SW), circle(50, 50, 40, s.fill3("gold"), INK, SW),
+                  circle(50, 50, 29, None, col("gold", 2), 4), path(rounded_star(50, 51, 20, 9), "#fff6c4", INK, 3),
+                  gloss(38, 32, 12, 6, 0.7)])
+
+
 PROPS = {name[2:]: fn for name, fn in globals().items() if name.startswith("p_")}
 
 
@@ -529,9 +535,9 @@ def rainbow(s, x, y, w, h, inner=0.62, half="right", **_):
 
 THUMB_SCENES = {
     # name: (sky top, sky bottom, [(prop, x, y, size, params)])
-    "flappy": ("sky", "lilac", [("cloud", 40, 210, 90, {}), ("cloud", 170, 60, 80, {}),
-                                ("star", 200, 190, 50, {}), ("wing", 78, 92, 70, {"color": "lilac"}),
-                                ("unicorn_head", 100, 100, 130, {})]),
+    "flappy": ("sky", "lilac", [("cloud", 20, 200, 90, {}), ("cloud", 160, 30, 80, {}),
+                                ("star", 196, 150, 44, {}), ("coin", 30, 60, 46, {}),
+                                ("file:flappy/FlappyUnicorn.svg", 10, 70, 230, {"hide": ["shadow", "eye_closed"]})]),
     "caterpillar": ("mint", "green", [("flower", 40, 40, 70, {"color": "pink"}),
                                       ("flower", 180, 30, 60, {"color": "lemon"}),
                                       ("caterpillar", 50, 110, 170, {})]),
@@ -570,11 +576,16 @@ THUMB_SCENES = {
     "maze": ("green", "mint", [("maze", 45, 55, 170, {})]),
     "half_puzzle": ("pink", "rose", [("half_heart", 45, 55, 170, {})]),
     "unicorn_run": ("sky", "lemon", [("sun", 180, 20, 70, {}), ("star", 30, 40, 44, {}),
-                                     ("unicorn_head", 70, 90, 150, {"mane": "purple", "mane2": "sky"})]),
+                                     ("file:flappy/FlappyUnicorn.svg", 10, 90, 230, {"hide": ["eye_closed"]})]),
     "dressup": ("pink", "lilac", [("dress", 60, 50, 160, {"color": "pink"}), ("crown", 170, 20, 70, {})]),
     "dressup2": ("lilac", "sky", [("dress", 40, 60, 140, {"color": "sky"}),
                                   ("crown", 110, 30, 110, {})]),
 }
+
+
+def scene_files(scene):
+    """Content files a thumbnail scene draws from (they count for its stamp)."""
+    return [p[0][5:] for p in THUMB_SCENES.get(scene, ("", "", []))[2] if p[0].startswith("file:")]
 
 
 @kind("level_thumb")
@@ -602,6 +613,12 @@ def level_thumb(s, x, y, w, h, scene="flappy", number=None, frame="white", **_):
                      col(bottom, 1), opacity=0.7))
     sx, sy = iw / 244.0, ih / 290.0
     for (name, px, py, size, params) in props:
+        if name.startswith("file:"):
+            from .pictures import embed_svg
+            text_ = (s.content_root / name[5:]).read_text()
+            body.append(embed_svg(text_, ix + px * sx, iy + py * sy, size * sx, size * sx,
+                                  s.uid("f") + "_", hide=params.get("hide", ())))
+            continue
         body.append(prop(s, name, ix + px * sx, iy + py * sy, size * sx, size * sx, **params))
     s.add(group(body, clip=clip))
     s.add(rect(ix, iy, iw, ih, 30, None, INK, 5))
