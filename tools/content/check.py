@@ -29,6 +29,9 @@ CODE_SUFFIXES = (".cpp", ".cc", ".cxx", ".h", ".hpp", ".hh", ".inl")
 LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 NAME_RE = re.compile(r"^[^\s/\\][^/\\]*\.(?:%s)$" % "|".join(EXTS))
 FMT_RE = re.compile(r"%0?\d*d")
+# "1.png", ".mp3": the tail of a name the code glues to a prefix; the prefix's
+# family in families.txt covers it
+FRAGMENT_RE = re.compile(r"^\d*\.[A-Za-z0-9]+$")
 
 
 # ---------------------------------------------------------------- names wanted
@@ -85,7 +88,7 @@ def scan_code(root):
             for ln, line in enumerate(text.splitlines(), 1):
                 for m in LITERAL.finditer(line):
                     s = m.group(1)
-                    if not NAME_RE.match(s):
+                    if not NAME_RE.match(s) or FRAGMENT_RE.match(s):
                         continue
                     where = f"{f.relative_to(root)}:{ln}"
                     if "%s" in s:

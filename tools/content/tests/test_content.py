@@ -69,7 +69,7 @@ class ContentCheck(unittest.TestCase):
 
     def test_complete_folder_passes(self):
         (self.src / "app" / "x.cpp").write_text(
-            'auto a = "Btn.png"; auto f = "A_%d.png"; auto s = "settings.json";\n'
+            'auto a = "Btn.png"; auto f = "A_%d.png"; auto s = "settings.json"; auto t = p + "1.png";\n'
             '// "Commented.png" is only an example\n')
         rc, text = run_check(self.out, self.src)
         self.assertEqual(rc, 0, text)
