@@ -1,0 +1,303 @@
+#include "phone/MainScreen.h"
+
+#include "app/Globals.h"
+#include "app/LevelScreen.h"
+#include "app/RemoteConfig.h"
+#include "bridge/BridgeClass.h"
+#include "engine/Action.h"
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Store.h"
+#include "kit/Effects.h"
+#include "kit/Setting_Panel.h"
+
+namespace {
+
+constexpr float kButtonScale = 0.8f;
+constexpr float kMusicVolume = 0.03f;
+constexpr float kEffectsOff = 0.001f;
+
+// The cubes wait off the left edge and hop to a stack: three on the ground, the fourth onto them. Every
+// cube's dip starts 2.75 s into the entrance, the moment the fourth lands.
+struct Cube_Path {
+    gk::Vec2 start;
+    float wait;       // before the hop-in
+    float distance;   // of the hop-in, to the right
+    float rest;       // after the hop-in, before the dip (the lower three)
+    bool onto_stack;  // the fourth jumps onto the others instead of resting
+};
+constexpr Cube_Path kCubes[4] = {
+    {{-118.24f, 120.0f}, 0.0f, 300, 1.75f, false},
+    {{-196.75f, 117.44f}, 0.5f, 300, 1.25f, false},
+    {{-145.55f, 78.18f}, 1.0f, 300, 0.75f, false},
+    {{-157.49f, 146.45f}, 1.5f, 200, 0.0f, true},
+};
+
+bool idle(const gk::Node* n) {
+    return n->getNumberOfRunningActions() == 0;
+}
+bool free_mark(const gk::Node* n) {
+    return n->getTag() == -1;
+}
+bool hit(const gk::Node* n, gk::Vec2 p) {
+    return n->getBoundingBox().containsPoint(p);
+}
+
+// Wait, then the pop sound and a slightly overshooting grow to the button's size.
+void Pop_In(gk::Node* button, float wait, float scale) {
+    button->runAction(gk::Sequence::create(
+        gk::DelayTime(wait), gk::CallFunc::create([] { gk::Audio::get().playEffect("Button_Scale.mp3"); }),
+        gk::EaseBackOut(gk::ScaleTo(0.5f, scale))));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- creation
+
+gk::Scene* MainScreen::createScene() {
+    gk::Scene* scene = gk::Scene::create();
+    if (MainScreen* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+MainScreen* MainScreen::create() {
+    auto* layer = adopt(new MainScreen());
+    return layer->init() ? layer : nullptr;
+}
+
+bool MainScreen::init() {
+    IS_Print = false;
+    Direction = 1;
+    Selected_Level = -1;
+
+    // The level screen reached from here shows what this reading leaves in Show_Lvl_Thumb.
+    FIR_CONFIG* config = FIR_CONFIG::create();
+    if (config) {
+        config->Level_Count = 27;
+        config->setVisible(false);
+        addChild(config);
+        config->Firebase_Init();
+    }
+
+    // The panel brings the back key and the exit popup; the home screen draws its own toggles instead of the
+    // panel's row, which is laid out from the panel's settings button.
+    MS_STN = Setting_Panel::create();
+    if (!MS_STN) return false;
+    addChild(MS_STN, 3);
+    for (gk::Node* b : {(gk::Node*)MS_STN->Level_Btn, (gk::Node*)MS_STN->Setting_Btn,
+                        (gk::Node*)MS_STN->Music_Btn, (gk::Node*)MS_STN->Sound_Btn})
+        b->setScale(0);
+    const gk::Vec2 S = MS_STN->Setting_Btn->getPosition();
+
+    Background = gk::Sprite::create("MS_BG.png");
+    Background->setPosition(320, 568);
+    addChild(Background);
+
+    Rainbow_Timer = gk::ProgressTimer::create("MS_Rainbow.png");
+    Rainbow_Timer->setType(gk::ProgressTimer::Type::RADIAL);
+    Rainbow_Timer->setPosition(0 - Max_Gap_WIDTH, 661.86f);
+    Rainbow_Timer->setPercentage(0);
+    addChild(Rainbow_Timer);
+    Rainbow_Timer->runAction(gk::RepeatForever(
+        gk::Sequence::create(gk::FadeIn(0), gk::ProgressTo(5, 100), gk::DelayTime(3), gk::FadeOut(1),
+                             gk::DelayTime(3), gk::ProgressTo(0.1f, 0), gk::DelayTime(1))));
+
+    Unicorn_Anim = gk::Skeleton::createWithJsonFile("Baby_Unicorn.json", "Baby_Unicorn.atlas", 1);
+    addChild(Unicorn_Anim);
+    Unicorn_Anim->setScale(0.65f);
+    Unicorn_Anim->setPosition(325, 230);
+    Animation_Play();
+
+    for (int i = 0; i < 4; ++i) {
+        Cube[i] = gk::Sprite::create("MS_Cube_" + std::to_string(i + 1) + ".png");
+        Cube[i]->setScale(0.8f);
+        Cube[i]->setPosition(kCubes[i].start);
+        addChild(Cube[i]);
+    }
+
+    Play_Btn = gk::Sprite::create("MS_Play.png");
+    Play_Btn->setScale(0);
+    Play_Btn->setPosition(450, 109.23f);
+    addChild(Play_Btn, 1);
+
+    More_Btn = gk::Sprite::create("BT_MORE.png");
+    More_Btn->setScale(0);
+    More_Btn->setPosition(50 - Max_Gap_WIDTH, S.y - 100);
+    addChild(More_Btn, 1);
+
+    Play_Particle = gk::ParticleSystem::create("PlayParticle.plist");
+    Play_Particle->setPosition(Play_Btn->getPosition());
+    Play_Particle->stopSystem();
+    addChild(Play_Particle, 1);
+
+    Privacy_Btn = gk::Sprite::create("BT_privacy_policy.png");
+    Privacy_Btn->setScale(0);
+    Privacy_Btn->setPosition(S);
+    addChild(Privacy_Btn, 1);
+
+    auto& store = gk::Store::get();
+    Sound_Btn = gk::Sprite::create("BT_Sound_on.png");
+    Sound_Btn->setScale(0);
+    Sound_Btn->setPosition(Max_Gap_WIDTH + 590, S.y);
+    if (!store.getBool("SoundOn")) Sound_Btn->setTexture("BT_Sound_off.png");
+    addChild(Sound_Btn);
+
+    Music_Btn = gk::Sprite::create("BT_Music_on.png");
+    Music_Btn->setScale(0);
+    Music_Btn->setPosition(Max_Gap_WIDTH + 590, S.y - 100);
+    if (store.getBool("MusicOn"))
+        gk::Audio::get().setBackgroundMusicVolume(kMusicVolume);
+    else
+        Music_Btn->setTexture("BT_Music_off.png");
+    addChild(Music_Btn);
+
+    auto touch = gk::TouchOneByOneListener::create();
+    touch->onTouchBegan = [this](gk::Touch* t, gk::Event*) { return onTouchBegan(t); };
+    gk::Director::getInstance()->input().addListenerWithSceneGraphPriority(touch, this);
+
+    setScale(Max_ScaleX, Max_ScaleY);
+    MS_STN->setScale(1 / Max_ScaleX, 1 / Max_ScaleY);
+
+    scheduleOnce([this](float) { Enter_Effect(); }, 1.0f, "Enter_Effect");
+    return true;
+}
+
+// ---------------------------------------------------------------- touches
+
+void MainScreen::Touch_Enable() {
+    gk::Director::getInstance()->input().setEnabled(true);
+}
+void MainScreen::Touch_Disable() {
+    gk::Director::getInstance()->input().setEnabled(false);
+}
+
+void MainScreen::Touch_Duration(float t) {
+    unschedule("Touch_Enable");
+    Touch_Disable();
+    scheduleOnce([this](float) { Touch_Enable(); }, t, "Touch_Enable");
+}
+
+void MainScreen::Tap_Sound() {
+    gk::Audio::get().playEffect("Button_Press.mp3");
+}
+
+// The first button hit acts; the touch is always claimed.
+bool MainScreen::onTouchBegan(gk::Touch* touch) {
+    if (PopupOpen) return true;
+    const gk::Vec2 p = convertToNodeSpace(touch->getLocation());
+
+    if (hit(Play_Btn, p) && free_mark(Play_Btn)) {
+        // The greeting stops, its pending voice included.
+        unschedule("Animation_Play");
+        Unicorn_Anim->stopAllActions();
+        gk::Audio::get().stopAllEffects();
+        Play_Btn->setTag(1);
+        gk::Audio::get().playEffect("Sparkle.mp3");
+        Play_Particle->resetSystem();
+        // Input stays off here: the fade to the level screen switches it on again when it ends.
+        Touch_Disable();
+        MS_STN->Icon_Hide();
+        Play_Btn->stopAllActions();
+        Play_Btn->setScale(Item_Scale);
+        Play_Btn->runAction(gk::Sequence::create(
+            gk::ScaleTo(0.15f, Item_Scale - 0.1f), gk::ScaleTo(0.15f, Item_Scale), gk::DelayTime(2),
+            gk::CallFunc::create(
+                [] { gk::Director::getInstance()->replaceScene(LevelScreen::createScene(), 1.0f); }),
+            gk::DelayTime(1)));
+    } else if (hit(More_Btn, p) && idle(More_Btn) && free_mark(More_Btn)) {
+        Press_Then(More_Btn, [] { BridgeClass::MoreGame(); });
+    } else if (hit(Privacy_Btn, p) && idle(Privacy_Btn) && free_mark(Privacy_Btn)) {
+        Press_Then(Privacy_Btn, [] { gk::openUrl(Privacy_Page_Address()); });
+    } else if (hit(Music_Btn, p) && Music_Btn->isVisible() && idle(Music_Btn) && free_mark(Music_Btn)) {
+        Music_Toggle();
+    } else if (hit(Sound_Btn, p) && Sound_Btn->isVisible() && idle(Sound_Btn) && free_mark(Sound_Btn)) {
+        Sound_Toggle();
+    }
+    return true;
+}
+
+// More apps and the privacy page: a press bounce, then the platform opens its page.
+void MainScreen::Press_Then(gk::Sprite* button, void (*then)()) {
+    Tap_Sound();
+    Touch_Duration(1.0f);
+    button->runAction(gk::Sequence::create(gk::ScaleTo(0.15f, 0.9f), gk::ScaleTo(0.15f, kButtonScale),
+                                           gk::CallFunc::create(then)));
+}
+
+void MainScreen::Music_Toggle() {
+    auto& store = gk::Store::get();
+    auto& audio = gk::Audio::get();
+    if (store.getBool("MusicOn")) {
+        store.setBool("MusicOn", false);
+        store.flush();
+        Music_Btn->setTexture("BT_Music_off.png");
+        audio.setBackgroundMusicVolume(0);
+    } else {
+        store.setBool("MusicOn", true);
+        store.flush();
+        audio.setBackgroundMusicVolume(kMusicVolume);
+        Music_Btn->setTexture("BT_Music_on.png");
+    }
+    Scale_In_out(Music_Btn, 0, 1);
+    Tap_Sound();
+}
+
+// The press sound comes after the volume change, so it is heard at the new volume.
+void MainScreen::Sound_Toggle() {
+    auto& store = gk::Store::get();
+    auto& audio = gk::Audio::get();
+    if (store.getBool("SoundOn")) {
+        store.setBool("SoundOn", false);
+        store.flush();
+        Sound_Btn->setTexture("BT_Sound_off.png");
+        audio.setEffectsVolume(kEffectsOff);
+    } else {
+        store.setBool("SoundOn", true);
+        store.flush();
+        audio.setEffectsVolume(1.0f);
+        Sound_Btn->setTexture("BT_Sound_on.png");
+    }
+    Scale_In_out(Sound_Btn, 0, 1);
+    Tap_Sound();
+}
+
+// ---------------------------------------------------------------- timed steps
+
+void MainScreen::Enter_Effect() {
+    Cube_Action();
+    Pop_In(Privacy_Btn, 1.0f, kButtonScale);
+    Pop_In(Sound_Btn, 1.24f, kButtonScale);
+    Pop_In(Music_Btn, 1.5f, kButtonScale);
+    Pop_In(More_Btn, 1.7f, kButtonScale);
+    Pop_In(Play_Btn, 1.72f, Item_Scale);
+}
+
+// Greeting "1", then the idle loop "2"; the next greeting comes after five passes of the idle loop.
+void MainScreen::Animation_Play() {
+    gk::Audio::get().playEffect("MS_Call_Dial.mp3");
+    Unicorn_Anim->setAnimation(0, "1", false);
+    Unicorn_Anim->addAnimation(0, "2", true, 0);
+    Unicorn_Anim->runAction(gk::Sequence::create(gk::DelayTime(1.1f), gk::CallFunc::create([] {
+                                                     gk::Audio::get().playEffect("MS_Princess_Happy.mp3");
+                                                 })));
+    // A skeleton without its idle loop would greet every frame; it greets once instead.
+    float again = 5 * Unicorn_Anim->getAnimationDuration("2");
+    if (again <= 0) {
+        gk::log("Home screen: the unicorn has no idle animation \"2\"; it greets only once");
+        return;
+    }
+    scheduleOnce([this](float) { Animation_Play(); }, again, "Animation_Play");
+}
+
+// Each hop-in is five hops of height 50 while turning once, over 1 s.
+void MainScreen::Cube_Action() {
+    auto dip = [] { return gk::Sequence::create(gk::MoveBy(0.25f, {0, -20}), gk::MoveBy(0.25f, {0, 20})); };
+    for (int i = 0; i < 4; ++i) {
+        const Cube_Path& c = kCubes[i];
+        auto hop_in = gk::Spawn::create(gk::JumpBy(1, {c.distance, 0}, 50, 5), gk::RotateBy(1, 360));
+        auto settle = c.onto_stack ? gk::JumpBy(0.25f, {100, 0}, 100, 1) : gk::DelayTime(c.rest);
+        Cube[i]->runAction(gk::Sequence::create(gk::DelayTime(c.wait), hop_in, settle, dip()));
+    }
+}

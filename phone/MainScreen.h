@@ -1,0 +1,52 @@
+// The home screen: a phone's home screen with a rainbow that draws itself again and again, a baby unicorn
+// that greets the child, four toy cubes that hop in and stack up, and a row of buttons: play (the way on to
+// the level screen), more apps, the privacy page, and the sound and music toggles. The in-game panel is
+// present for its back key and exit popup only; its own buttons are shrunk away and its hidden settings
+// button anchors the row of home buttons.
+//
+// Every button's tag is its busy mark: -1 free. The play button sets its tag to 1, so it acts once per visit.
+#pragma once
+
+#include "engine/Input.h"
+#include "engine/Node.h"
+#include "engine/Particles.h"
+#include "engine/ProgressTimer.h"
+#include "engine/Skeleton.h"
+#include "engine/Sprite.h"
+
+class MainScreen : public gk::Layer {
+  public:
+    static gk::Scene* createScene();
+    static MainScreen* create();
+
+    // --- fields ---
+    gk::Sprite* Background = nullptr;
+    gk::ProgressTimer* Rainbow_Timer = nullptr;
+    gk::Skeleton* Unicorn_Anim = nullptr;
+    gk::Sprite* Cube[4] = {};
+    gk::Sprite* Play_Btn = nullptr;
+    gk::Sprite* More_Btn = nullptr;
+    gk::Sprite* Privacy_Btn = nullptr;
+    gk::Sprite* Sound_Btn = nullptr;
+    gk::Sprite* Music_Btn = nullptr;
+    gk::ParticleSystem* Play_Particle = nullptr;
+
+    // --- touch gate: the whole scene's input ---
+    void Touch_Enable();
+    void Touch_Disable();
+    void Touch_Duration(float t);  // off now, on after t s; a pending re-enable is cancelled first
+    void Tap_Sound();              // "Button_Press.mp3"
+
+    // --- timed steps ---
+    void Enter_Effect();    // 1 s after creation: the cubes, then the buttons pop in
+    void Animation_Play();  // the unicorn's greeting; reschedules itself
+    void Cube_Action();
+
+  protected:
+    MainScreen() = default;
+    bool init();
+    bool onTouchBegan(gk::Touch* touch);
+    void Press_Then(gk::Sprite* button, void (*then)());
+    void Music_Toggle();
+    void Sound_Toggle();
+};
