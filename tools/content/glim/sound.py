@@ -394,6 +394,13 @@ def render_music(ctx, spec):
                 for k, v in enumerate(samples):
                     buf[(start + k) % total] += v * gain
             t += length
+    # MP3 frames pad the loop with a few ms of silence; short fades at both ends
+    # keep that gap from clicking while the wrapped tails keep the loop whole
+    edge = int(0.015 * RATE)
+    for k in range(edge):
+        g = k / edge
+        buf[k] *= g
+        buf[total - 1 - k] *= g
     peak = max(1.0, max(abs(v) for v in buf))
     scale = 32767 * spec.get("level", 0.7) / peak
     out_a = array.array("h", (int(max(-32767, min(32767, v * scale))) for v in buf))
