@@ -6,6 +6,7 @@ pixel size, on a few PNG pages for reviewing the art at a glance.
 
 import argparse
 import base64
+import re
 import struct
 import subprocess
 import sys
@@ -64,7 +65,10 @@ def main(argv=None):
     for old in out.glob("content-sheet-*.png"):
         old.unlink()
     items = []
-    for p in sorted(src.glob("*.png"), key=lambda p: p.name.lower()):
+    def natural(p):
+        return [int(t) if t.isdigit() else t for t in re.split(r"(\d+)", p.name.lower())]
+
+    for p in sorted(src.glob("*.png"), key=natural):
         if args.match and args.match not in p.name:
             continue
         data = p.read_bytes()
