@@ -146,7 +146,8 @@ public:
     // --- drawing ---
     // Draws this node's own content; children are drawn by visit().
     virtual void draw(RenderContext& ctx, const DrawState& state);
-    void visit(RenderContext& ctx, const DrawState& parentState);
+    // Virtual so that a node can draw its subtree another way (into a texture for a grid effect).
+    virtual void visit(RenderContext& ctx, const DrawState& parentState);
     DrawState childState(const DrawState& own) const;
 
     // --- introspection for the scripted driver ---

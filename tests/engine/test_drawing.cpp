@@ -1,6 +1,7 @@
 #include "engine/Action.h"
 #include "engine/DrawNode.h"
 #include "engine/ProgressTimer.h"
+#include "engine/WaveGrid.h"
 #include "tests/engine/MediaFixture.h"
 
 namespace gk::test {
@@ -77,6 +78,51 @@ TEST_F(DrawingTest, LinesDrawUntilCleared) {
     EXPECT_EQ(d->getTriangleCount(), 0u);
     render();
     EXPECT_FALSE(lit(pixelAt({300, 100})));
+}
+
+}  // namespace gk::test
+
+namespace gk::test {
+
+TEST_F(DrawingTest, WaveGridRipplesItsChildrenForEver) {
+    // A picture whose lower half is lit: vertical waves move that edge up and down along x.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 255));
+    SDL_Rect lower{0, 32, 64, 32};
+    SDL_FillRect(s, &lower, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    IMG_SavePNG(s, (dir_ / "half.png").c_str());
+    SDL_FreeSurface(s);
+    auto* grid = WaveGrid::create(Size(640, 1136));
+    auto* pic = Sprite::create("half.png");
+    pic->setScale(10, 1136.0f / 64);
+    pic->setPosition(320, 568);
+    grid->addChild(pic);
+    scene_->addChild(grid);
+
+    // Just above the edge: dark while still.
+    auto edgeLit = [&](float x) { return lit(pixelAt({x, 600})); };
+    render();
+    EXPECT_FALSE(edgeLit(100));
+    EXPECT_FALSE(edgeLit(400));
+
+    grid->startWaves(2, Size(10, 10), 1, 100, false, true);
+    seconds(0.5);  // a quarter cycle: the wave's crest stands near x = 0, its trough near x = 314
+    render();
+    int litCount = 0;
+    for (float x = 10; x < 640; x += 40) litCount += edgeLit(x);
+    EXPECT_GT(litCount, 2);
+    EXPECT_LT(litCount, 14);
+    seconds(10);
+    EXPECT_TRUE(grid->isWaving()) << "repeats for ever";
+
+    // Both axes take the triangle path; stopping the action stills the picture.
+    grid->startWaves(2, Size(5, 5), 2, 40, true, true);
+    seconds(0.3);
+    render();
+    grid->stopAllActions();
+    EXPECT_FALSE(grid->isWaving());
+    render();
+    EXPECT_FALSE(edgeLit(100));
 }
 
 }  // namespace gk::test
