@@ -1,6 +1,8 @@
 #include "app/Globals.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "engine/Platform.h"
@@ -31,10 +33,11 @@ bool Unlock_Item = false;
 float Full_Ad_CNT = 0;
 float Full_AD_Delay = 0;
 
-#define GK_HANDLES(X)                                                                                      \
-    X(FUV)                                                                                                 \
-    X(CK) X(VM) X(CE) X(Donut) X(Pop) X(SS) X(FMV) X(FSMV) X(HAB) X(CM) X(MMV) X(Popit) X(JV) X(EMV) X(BS) \
-        X(DCCV) X(FOOV) X(Musical) X(FCV) X(MPV) X(HP) X(URV) X(Phone) X(MV) X(DV) X(DVT)
+#define GK_HANDLES(X)                                                                                        \
+    X(FUV)                                                                                                   \
+    X(CK)                                                                                                    \
+    X(VM) X(CE) X(Donut) X(Pop) X(SS) X(FMV) X(FSMV) X(HAB) X(CM) X(MMV) X(Popit) X(JV) X(EMV) X(BS) X(DCCV) \
+        X(FOOV) X(Musical) X(FCV) X(MPV) X(HP) X(URV) X(Phone) X(MV) X(DV) X(DVT)
 
 Setting_Panel* MS_STN = nullptr;
 #define GK_DEFINE_HANDLES(P)          \
@@ -87,4 +90,29 @@ void Globals_Dump(nlohmann::json& out) {
     out[#P "_STN"] = handle(P##_STN); \
     out[#P "_Hand"] = handle(P##_Hand);
     GK_HANDLES(GK_DUMP_HANDLES)
+}
+
+void Globals_Reset() {
+    Selected_Level = -1;
+    std::fill(std::begin(Show_Lvl_Thumb), std::end(Show_Lvl_Thumb), 0);
+    Total_Show_Lvl = 0;
+    std::fill(std::begin(Level_Seq), std::end(Level_Seq), 0);
+    MaintainLVL = 0;
+    PLAY_LEVEL_COUNT = 0;
+    Direction = 1;
+    PopupOpen = false;
+    IS_Print = false;
+    First_Time_Enter = false;
+    Max_ScaleX = Max_ScaleY = 1.0f;
+    Max_Gap_WIDTH = Max_Gap_HEIGHT = 0;
+    Device_SIZE = gk::Size(0, 0);
+    Best_Score = 0;
+    Unlock_Item = false;
+    Full_Ad_CNT = 0;
+    Full_AD_Delay = 0;
+    MS_STN = nullptr;
+#define GK_CLEAR_HANDLES(P) \
+    P##_STN = nullptr;      \
+    P##_Hand = nullptr;
+    GK_HANDLES(GK_CLEAR_HANDLES)
 }

@@ -13,7 +13,7 @@
 class FIR_CONFIG : public gk::Layer {
   public:
     static FIR_CONFIG* create();
-    virtual bool init() { return true; }
+    virtual bool init();  // fills the default order and the forbidden characters
 
     static constexpr int Entry_Capacity = 50;  // entries 1..49 used
     static constexpr int Order_Size = 27;
@@ -35,6 +35,7 @@ class FIR_CONFIG : public gk::Layer {
     bool Duplicate_Flag = false;
     bool Defaults_Applied = false;
     bool Seen[Order_Size] = {};
+    float Second_Delay = 0;  // configuration text 4; nothing reads it
 
   protected:
     FIR_CONFIG() = default;

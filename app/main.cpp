@@ -1,32 +1,13 @@
-// Program entry: hands the game's application object and the driver hooks to the engine runtime.
-#include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/Runtime.h"
+// Program entry: the game's application object and driver hooks, handed to the engine runtime.
+#include <string>
 
-namespace {
-// Interim first scene until the game's start-up lands.
-class DemoApp : public gk::Application {
-public:
-    bool onLaunch() override {
-        auto* d = gk::Director::getInstance();
-        d->setDesignResolution(gk::Size(640, 1136));
-        auto* scene = gk::Scene::create();
-        auto* bg = gk::LayerColor::create(gk::Color4B(250, 214, 236, 255));
-        scene->addChild(bg);
-        auto* title = gk::Label::createWithTTF("Glimmerkin", "MilkyNice-Clean.ttf", 80);
-        title->setPosition(320, 700);
-        title->setTextColor(gk::Color4B(120, 60, 160, 255));
-        scene->addChild(title);
-        d->runWithScene(scene);
-        return true;
-    }
-    void onBackground() override { gk::Director::getInstance()->stopAnimation(); }
-    void onForeground() override { gk::Director::getInstance()->startAnimation(); }
-};
-}  // namespace
+#include "app/GameHooks.h"
 
 int main(int argc, char** argv) {
-    gk::GameHooks hooks;
-    hooks.makeApp = [] { return std::make_unique<DemoApp>(); };
-    return gk::runMain(argc, argv, hooks);
+    // runMain parses the same options again and reports any error; here they only tell the platform side
+    // where its files are.
+    gk::RuntimeOptions options;
+    std::string error;
+    gk::parseOptions(argc, argv, options, error);
+    return gk::runMain(argc, argv, Make_Game_Hooks(options));
 }

@@ -5,11 +5,8 @@
 #include <string>
 
 #include "engine/Node.h"
+#include "engine/Particles.h"
 #include "engine/Sprite.h"
-
-namespace gk {
-class ParticleSystem;
-}
 
 // Plays one of "Appriciation_1.mp3" .. "Appriciation_6.mp3" (platform random modulo 6).
 void Appriciation();

@@ -9,16 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/Button.h"
 #include "engine/Input.h"
 #include "engine/Label.h"
+#include "engine/Menu.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
-
-namespace gk {
-class Button;
-class Menu;
-class MenuItemImage;
-}  // namespace gk
 
 class Setting_Panel : public gk::Layer {
   public:
@@ -91,6 +87,7 @@ class Setting_Panel : public gk::Layer {
     int Step_X = 90, Step_Y = 0;  // fan step
     int Panel_Flag = 0;           // 1 while fanned out or while the exit popup is open
     int GameOver_Ready = 0;       // 1 once the game-over popup has opened
+    bool Popup_Shown = false;     // an exit or game-over popup of this panel is open (or still closing)
     std::shared_ptr<gk::TouchAllAtOnceListener> Touch_Listener;
 
   protected:
@@ -99,5 +96,8 @@ class Setting_Panel : public gk::Layer {
     void onKeyReleased(int rawCode, gk::KeyCode key);
     gk::Button* Make_Button(const std::string& picture);
     void Set_Button_Picture(gk::Button* b, const std::string& picture);
+    // The sound and music buttons: flip the stored key, show its picture, apply the volume.
+    void Toggle_Button(gk::Button* button, const char* key, const char* onPicture, const char* offPicture,
+                       void (*apply)(bool on));
     gk::Vec2 Base() const;
 };

@@ -1,0 +1,349 @@
+#include "desktop/Desktop_Platform.h"
+
+#include <SDL.h>
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <vector>
+
+#include "bridge/BridgeClass.h"
+#include "engine/Action.h"
+#include "engine/Bridge.h"
+#include "engine/Director.h"
+#include "engine/Journal.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Store.h"
+
+namespace desktop {
+
+namespace {
+
+struct State {
+    Settings settings;
+    std::map<int, std::string> config;
+    double startTime = 0;
+    bool installed = false;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+void note(const std::string& what, nlohmann::json fields = nlohmann::json::object()) {
+    fields["what"] = what;
+    gk::Journal::get().record("platform", std::move(fields));
+}
+
+bool readFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+// Configuration texts 0, 2, 3 and 4. An absent file or member is empty text; a file that is not one object of
+// texts logs a line and counts as absent (a single bad member is skipped).
+std::map<int, std::string> loadConfig(const std::string& path, bool named) {
+    std::map<int, std::string> out;
+    std::string text;
+    if (!readFile(path, text)) {
+        if (named) gk::log("Config: cannot read %s; the level order uses its defaults", path.c_str());
+        return out;
+    }
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        gk::log("Config: %s is not a JSON object of texts; ignored", path.c_str());
+        return out;
+    }
+    for (int key : {0, 2, 3, 4}) {
+        auto it = j.find(std::to_string(key));
+        if (it == j.end()) continue;
+        if (!it->is_string()) {
+            gk::log("Config: member \"%d\" of %s is not a text; ignored", key, path.c_str());
+            continue;
+        }
+        out[key] = it->get<std::string>();
+    }
+    return out;
+}
+
+template <class T>
+void readMember(const nlohmann::json& j, const char* name, T& out, const std::string& path) {
+    auto it = j.find(name);
+    if (it == j.end()) return;
+    try {
+        out = it->get<T>();
+    } catch (const std::exception&) {
+        gk::log("Desktop settings: \"%s\" in %s has the wrong type; the default stays", name, path.c_str());
+    }
+}
+
+// The video stand-in: a dark full-screen card that swallows all input for a few seconds, then the reward.
+class Reward_Interlude : public gk::LayerColor {
+  public:
+    static void Show(float seconds) {
+        gk::Director* d = gk::Director::getInstance();
+        gk::Scene* scene = d ? d->getRunningScene() : nullptr;
+        if (!scene) {
+            gk::log("Rewarded video: no scene to show it on");
+            PromoDeck::Reward_Ad_Failed_To_Load();
+            return;
+        }
+        auto* card = new Reward_Interlude();
+        registerOrphan(card);
+        card->build(seconds);
+        scene->addChild(card, 100000);
+    }
+    void onExit() override {
+        if (!delivered_) note("reward interlude closed early");
+    }
+
+  private:
+    Reward_Interlude() {
+        color_ = gk::Color3B(30, 20, 50);
+        opacity_ = 235;
+    }
+    void build(float seconds) {
+        auto* title = gk::Label::createWithTTF("A little show for you!", "MilkyNice-Clean.ttf", 56);
+        title->setPosition(320, 640);
+        addChild(title);
+        auto* count =
+            gk::Label::createWithTTF(std::to_string(int(seconds + 0.5f)), "MilkyNice-Clean.ttf", 110);
+        count->setPosition(320, 480);
+        addChild(count);
+        count->runAction(
+            gk::RepeatForever(gk::Sequence::create(gk::ScaleTo(0.5f, 1.15f), gk::ScaleTo(0.5f, 1.0f))));
+        auto& input = gk::Director::getInstance()->input();
+        auto touch = gk::TouchOneByOneListener::create();
+        touch->setSwallowTouches(true);
+        touch->onTouchBegan = [](gk::Touch*, gk::Event* e) {
+            e->stopPropagation();
+            return true;
+        };
+        input.addListenerWithFixedPriority(touch, -100000, this);
+        auto all = gk::TouchAllAtOnceListener::create();
+        all->onTouchesBegan = [](const std::vector<gk::Touch*>&, gk::Event* e) { e->stopPropagation(); };
+        input.addListenerWithFixedPriority(all, -100000, this);
+        auto keys = gk::KeyboardListener::create();
+        keys->onKeyReleased = [](int, gk::KeyCode, gk::Event* e) { e->stopPropagation(); };
+        input.addListenerWithFixedPriority(keys, -100000, this);
+        note("reward interlude", {{"seconds", seconds}});
+        remaining_ = int(seconds + 0.5f);
+        schedule(
+            [this, count](float) {
+                remaining_ = remaining_ > 1 ? remaining_ - 1 : 1;
+                count->setString(std::to_string(remaining_));
+            },
+            1.0f, "count");
+        scheduleOnce(
+            [this](float) {
+                delivered_ = true;
+                note("reward earned");
+                removeFromParent();
+                PromoDeck::User_Earned_Reward();
+            },
+            seconds, "done");
+    }
+    int remaining_ = 0;
+    bool delivered_ = false;
+};
+
+class Local_Analytics : public Analytics::Sink {
+  public:
+    void start() override { append({{"op", "start"}}); }
+    void screen(const std::string& name, const std::string& screenClass) override {
+        append({{"op", "screen"}, {"name", name}, {"class", screenClass}});
+    }
+    void event(const std::string& name) override { append({{"op", "event"}, {"name", name}}); }
+
+  private:
+    void append(nlohmann::json line) {
+        const std::string& dir = state().settings.dataDir;
+        if (dir.empty()) return;
+        gk::Director* d = gk::Director::getInstance();
+        line["t"] = d ? d->getTime() : 0.0;
+        std::ofstream out(dir + "/analytics.jsonl", std::ios::app);
+        if (!out) {
+            if (!failed_)
+                gk::log("Analytics: cannot append to %s/analytics.jsonl; reports stay in the journal",
+                        dir.c_str());
+            failed_ = true;
+            return;
+        }
+        out << line.dump() << "\n";
+    }
+    bool failed_ = false;
+};
+
+Local_Analytics& sink() {
+    static Local_Analytics s;
+    return s;
+}
+
+// Controllers opened for rumble stay open (closing the last reference would stop the rumble at once).
+std::vector<SDL_GameController*>& pads() {
+    static std::vector<SDL_GameController*> list;
+    return list;
+}
+
+bool rumble(int ms) {
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return false;
+    bool any = false;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (!SDL_IsGameController(i)) continue;
+        SDL_GameController* c = SDL_GameControllerOpen(i);
+        if (!c) continue;
+        bool known = false;
+        for (auto* p : pads()) known = known || p == c;
+        if (known)
+            SDL_GameControllerClose(c);  // drop the extra reference
+        else
+            pads().push_back(c);
+        if (SDL_GameControllerHasRumble(c) && SDL_GameControllerRumble(c, 0x6000, 0xA000, Uint32(ms)) == 0)
+            any = true;
+    }
+    return any;
+}
+
+double now() {
+    gk::Director* d = gk::Director::getInstance();
+    return d ? d->getTime() : 0.0;
+}
+
+void registerAll() {
+    using gk::jni::Value;
+    using Args = std::vector<gk::jni::Arg>;
+    const std::string activity = AppActivityClassName, net = ConnectivityClassName,
+                      promo = PromoDeckClassName;
+    auto reg = [](const std::string& cls, const char* name, const char* sig, gk::jni::Method fn) {
+        gk::jni::registerStatic(cls, name, sig, std::move(fn));
+    };
+
+    reg(activity, "Show_Level_call", "(I)Ljava/lang/String;",
+        [](const Args& a) { return Value::string(Config_Text(std::get<int>(a[0]))); });
+    reg(activity, "CheckConsent", "()Ljava/lang/String;",
+        [](const Args&) { return Value::string(state().settings.consentPending ? "NO" : "YES"); });
+    reg(activity, "vibrate", "(I)V", [](const Args& a) {
+        int ms = std::get<int>(a[0]);
+        if (rumble(ms))
+            note("vibrate", {{"ms", ms}, {"rumble", true}});
+        else
+            gk::log("Vibrate: %d ms (no controller with rumble)", ms);
+        return Value::none();
+    });
+    reg(activity, "Review_Popup", "()V", [](const Args&) {
+        gk::log("Rating prompt: would ask the player to rate the game");
+        note("rating prompt");
+        return Value::none();
+    });
+    reg(activity, "firebaseEvent", "(Ljava/lang/String;)V", [](const Args& a) {
+        const std::string& name = std::get<std::string>(a[0]);
+        gk::log("Event channel: %s", name.c_str());
+        note("event channel", {{"name", name}});
+        return Value::none();
+    });
+
+    reg(net, "isConnectedToInternet", "()Z",
+        [](const Args&) { return Value::boolean(state().settings.online); });
+
+    reg(promo, "moreApps", "()V", [](const Args&) {
+        bool opened = gk::openUrl(state().settings.moreAppsUrl);
+        note("more apps", {{"url", state().settings.moreAppsUrl}, {"opened", opened}});
+        return Value::none();
+    });
+    reg(promo, "RewardVideoAD", "()V", [](const Args&) {
+        if (state().settings.rewardFails) {
+            note("rewarded video failed to load");
+            PromoDeck::Reward_Ad_Failed_To_Load();
+        } else {
+            PromoDeck::Reward_Ad_Loaded();
+            Reward_Interlude::Show(state().settings.rewardSeconds);
+        }
+        return Value::none();
+    });
+    reg(promo, "isLoadinterstitialAd", "()Ljava/lang/String;", [](const Args&) {
+        return Value::string(now() - state().startTime >= state().settings.adReadyAfter ? "YES" : "NO");
+    });
+    // No banners on the desktop: hiding one is answered and journaled, nothing more.
+    for (const char* name : {"rectangleBannerHide", "hideBanner"})
+        reg(promo, name, "()V", [](const Args&) { return Value::none(); });
+}
+
+void unregisterAll() {
+    const std::string activity = AppActivityClassName, net = ConnectivityClassName,
+                      promo = PromoDeckClassName;
+    for (const char* n : {"vibrate"}) gk::jni::registerStatic(activity, n, "(I)V", nullptr);
+    gk::jni::registerStatic(activity, "Show_Level_call", "(I)Ljava/lang/String;", nullptr);
+    gk::jni::registerStatic(activity, "CheckConsent", "()Ljava/lang/String;", nullptr);
+    gk::jni::registerStatic(activity, "Review_Popup", "()V", nullptr);
+    gk::jni::registerStatic(activity, "firebaseEvent", "(Ljava/lang/String;)V", nullptr);
+    gk::jni::registerStatic(net, "isConnectedToInternet", "()Z", nullptr);
+    for (const char* n : {"moreApps", "RewardVideoAD", "rectangleBannerHide", "hideBanner"})
+        gk::jni::registerStatic(promo, n, "()V", nullptr);
+    gk::jni::registerStatic(promo, "isLoadinterstitialAd", "()Ljava/lang/String;", nullptr);
+}
+
+}  // namespace
+
+Settings Load_Settings(const gk::RuntimeOptions& options) {
+    Settings s;
+    s.dataDir = options.dataDir.empty() ? gk::Store::defaultDataDir() : options.dataDir;
+    s.configFile = options.configFile;
+    std::string path = s.dataDir + "/desktop.json", text;
+    if (!readFile(path, text)) return s;
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        gk::log("Desktop settings: %s is not a JSON object; using the defaults", path.c_str());
+        return s;
+    }
+    readMember(j, "online", s.online, path);
+    readMember(j, "consentPending", s.consentPending, path);
+    readMember(j, "adReadyAfter", s.adReadyAfter, path);
+    readMember(j, "rewardFails", s.rewardFails, path);
+    readMember(j, "rewardSeconds", s.rewardSeconds, path);
+    readMember(j, "moreAppsUrl", s.moreAppsUrl, path);
+    readMember(j, "privacyUrl", s.privacyUrl, path);
+    if (!(s.rewardSeconds >= 0 && s.rewardSeconds <= 60)) s.rewardSeconds = 3.0f;
+    if (!(s.adReadyAfter >= 0)) s.adReadyAfter = 1.0f;
+    return s;
+}
+
+void Install(const Settings& settings) {
+    Uninstall();
+    State& st = state();
+    st.settings = settings;
+    bool named = !settings.configFile.empty();
+    st.config = loadConfig(named ? settings.configFile : settings.dataDir + "/config.json", named);
+    st.startTime = now();
+    registerAll();
+    Set_Privacy_Page_Address(settings.privacyUrl);
+    Analytics::Set_Sink(&sink());
+    st.installed = true;
+    note("installed", {{"online", settings.online},
+                       {"consentPending", settings.consentPending},
+                       {"adReadyAfter", settings.adReadyAfter},
+                       {"rewardFails", settings.rewardFails},
+                       {"configTexts", st.config.size()}});
+}
+
+void Uninstall() {
+    State& st = state();
+    if (!st.installed) return;
+    unregisterAll();
+    Analytics::Set_Sink(nullptr);
+    st.installed = false;
+}
+
+std::string Config_Text(int key) {
+    auto it = state().config.find(key);
+    return it == state().config.end() ? std::string() : it->second;
+}
+
+}  // namespace desktop

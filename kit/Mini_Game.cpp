@@ -1,0 +1,137 @@
+#include "kit/Mini_Game.h"
+
+#include "engine/Action.h"
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "kit/Effects.h"
+#include "kit/Hand_Indication.h"
+#include "kit/Setting_Panel.h"
+
+namespace {
+gk::InputDispatcher& input() {
+    return gk::Director::getInstance()->input();
+}
+}  // namespace
+
+bool Mini_Game::Frame_Begin(Setting_Panel*& panelGlobal, Hand_Indication*& handGlobal) {
+    Direction = 1;
+    Hint_Counter = -1;
+    Hand = Hand_Indication::create();
+    if (!Hand) return false;
+    handGlobal = Hand;
+    addChild(Hand, 3);
+    STN = Setting_Panel::create();
+    if (!STN) return false;
+    panelGlobal = STN;
+    addChild(STN, 3);
+    return true;
+}
+
+void Mini_Game::Frame_End(const Frame_Options& options) {
+    auto touch = gk::TouchOneByOneListener::create();
+    touch->onTouchBegan = [this](gk::Touch* t, gk::Event* e) { return onTouchBegan(t, e); };
+    touch->onTouchMoved = [this](gk::Touch* t, gk::Event* e) { onTouchMoved(t, e); };
+    touch->onTouchEnded = [this](gk::Touch* t, gk::Event* e) { onTouchEnded(t, e); };
+    touch->onTouchCancelled = [this](gk::Touch* t, gk::Event* e) { onTouchCancelled(t, e); };
+    input().addListenerWithSceneGraphPriority(touch, this);
+
+    // The level is a fitted layer; the panel, its child, undoes that and fits its own button layer.
+    setScale(Max_ScaleX, Max_ScaleY);
+    if (STN) STN->setScale(1 / Max_ScaleX, 1 / Max_ScaleY);
+
+    if (options.Update) scheduleUpdate();
+    if (options.Enter_Delay >= 0)
+        scheduleOnce([this](float) { Enter_Effect(); }, options.Enter_Delay, "Enter_Effect");
+    if (options.Tool_Entry) scheduleOnce([this](float) { Tool_Entry_Exit(); }, 1.0f, "Tool_Entry_Exit");
+}
+
+gk::Sprite* Mini_Game::Create_Tool_Node() {
+    Tool = gk::Sprite::create();
+    Tool->setAnchorPoint({0.5f, 0.0f});
+    Tool->setScale(Item_Scale);
+    Tool->setVisible(false);
+    addChild(Tool, 2);
+    return Tool;
+}
+
+gk::Vec2 Mini_Game::Touch_Point(gk::Touch* touch) const {
+    return convertToNodeSpace(touch->getLocation());
+}
+
+// ---------------------------------------------------------------- touch gate
+
+void Mini_Game::Touch_Enable() {
+    input().setEnabled(true);
+}
+void Mini_Game::Touch_Disable() {
+    input().setEnabled(false);
+}
+
+void Mini_Game::Touch_Duration(float t) {
+    unschedule("Touch_Enable");
+    Touch_Disable();
+    scheduleOnce([this](float) { Touch_Enable(); }, t, "Touch_Enable");
+}
+
+void Mini_Game::Tap_Sound() {
+    if (Hand) Hand->Hide_All();
+    gk::Audio::get().playEffect(Tap_Sound_File);
+}
+
+// ---------------------------------------------------------------- tools and hints
+
+void Mini_Game::Tool_Entry_Exit() {
+    int before = Hint_Counter;
+    Hint_Counter += 1;
+    if (before == -1) scheduleOnce([this](float) { Tool_Indication(); }, 0.51f, "Tool_Indication");
+}
+
+void Mini_Game::Tool_Indication() {
+    if (Hand) Hand->Hide_All();
+}
+
+void Mini_Game::Tap_Indication() {
+    if (Hand) Hand->Hide_All();
+}
+
+void Mini_Game::Click_Common_Action(gk::Sprite* sprite, const std::string& picture, gk::Vec2 position) {
+    if (Hand) Hand->Hide_All();
+    gk::Audio::get().playEffect("Button_Press.mp3");
+    Tool_Busy = true;
+    if (sprite) sprite->setVisible(false);
+    if (!Tool) Create_Tool_Node();
+    Tool->setRotation(0);
+    Tool->setOpacity(255);
+    Tool->setTexture(picture);
+    Tool->setVisible(true);
+    Tool->setScale(Item_Scale);
+    Tool->setAnchorPoint({0.5f, 0.0f});
+    Tool->setPosition(position);
+    Tool->setFlippedX(false);
+    if (Hand) Hand->Hide_All();
+    if (STN) STN->Hide_All_Btn();
+}
+
+void Mini_Game::Reset_Began() {
+    if (Hand) Hand->Hide_All();
+    if (BG) BG->stopAllActions();
+    gk::Audio::get().stopEffect(Tool_Sound_ID);
+    if (STN) STN->Show_All_Btn();
+    Tool_Busy = false;
+}
+
+void Mini_Game::Tool_End() {
+    if (Tool) Tool->stopAllActions();
+    Reset_Began();
+}
+
+void Mini_Game::Tool_Done_Particle(gk::Vec2 position) {
+    if (Praise_On_Done) Appriciation();
+    Particle(this, position, 0.1f, false, 2);
+}
+
+void Mini_Game::Tool_Done_Particle(gk::Vec2 position, float delay) {
+    Particle_Use(this, Done_Particle_File, delay, position, 1, Done_Particle_Sound);
+    runAction(
+        gk::Sequence::create(gk::DelayTime(delay + 0.2f), gk::CallFunc::create([] { Appriciation(); })));
+}

@@ -1,0 +1,103 @@
+// The real game, headless, on a fresh data directory: the driver with the game's hooks, and small helpers to
+// read the journal.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/GameHooks.h"
+#include "app/Globals.h"
+#include "desktop/Desktop_Platform.h"
+#include "engine/Bridge.h"
+#include "engine/Director.h"
+#include "engine/Driver.h"
+#include "engine/Journal.h"
+
+namespace gk::test {
+
+class GameFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Globals_Reset();
+        Journal::get().clear();
+        std::string tmpl = (std::filesystem::temp_directory_path() / "gk-game-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override {
+        driver_.reset();
+        desktop::Uninstall();
+        jni::unregisterAll();
+        std::filesystem::remove_all(dir_);
+    }
+
+    // Launches the game (start-up and its first scene), optionally with other options.
+    void start(const std::function<void(RuntimeOptions&)>& tweak = {}) {
+        driver_.reset();
+        RuntimeOptions o;
+        o.dataDir = dir_.string();
+        o.quietLog = true;
+        o.seeded = true;
+        o.seed = 7;
+        if (tweak) tweak(o);
+        options_ = o;
+        driver_ = std::make_unique<Driver>(o, Make_Game_Hooks(o));
+        ASSERT_TRUE(driver_->start());
+    }
+    // Starts level n as the driver's "level n" does, and lets `settle` seconds pass.
+    void level(int n, double settle = 0) {
+        std::string error;
+        ASSERT_TRUE(driver_->command("level " + std::to_string(n), error)) << error;
+        if (settle > 0) driver_->wait(settle);
+    }
+    void write(const std::string& name, const std::string& body) const {
+        std::ofstream(dir_ / name, std::ios::binary) << body;
+    }
+
+    Driver& driver() { return *driver_; }
+    Director* director() const { return Director::getInstance(); }
+    std::string layerName() { return driver_->dump()["layer"].get<std::string>(); }
+
+    static std::vector<nlohmann::json> journal(const std::string& kind) {
+        return Journal::get().entriesOf(kind);
+    }
+    // Names of the analytics screen reports and events, in order.
+    static std::vector<std::string> analyticsNames() {
+        std::vector<std::string> out;
+        for (auto& e : journal("analytics"))
+            if (e.contains("name"))
+                out.push_back(e["op"].get<std::string>() + ":" + e["name"].get<std::string>());
+        return out;
+    }
+    static bool logged(const std::string& word) {
+        for (auto& e : journal("log"))
+            if (e["line"].get<std::string>().find(word) != std::string::npos) return true;
+        return false;
+    }
+    static int bridgeCalls(const std::string& method) {
+        int n = 0;
+        for (auto& e : journal("bridge")) n += e["method"] == method;
+        return n;
+    }
+    static int effectsPlayed(const std::string& file) {
+        int n = 0;
+        for (auto& e : Journal::get().entries())
+            if (e.value("kind", "") == "effect" && e.value("op", "") == "play" && e.value("file", "") == file)
+                ++n;
+        return n;
+    }
+
+    std::filesystem::path dir_;
+    RuntimeOptions options_;
+    std::unique_ptr<Driver> driver_;
+};
+
+}  // namespace gk::test
