@@ -35,6 +35,14 @@ constexpr Cube_Path kCubes[4] = {
     {{-157.49f, 146.45f}, 1.5f, 200, 0.0f, true},
 };
 
+// Effects are never fully silenced: 0.001 is the off volume.
+const MainScreen::Toggle_Setting kSound = {"SoundOn", "BT_Sound_on.png", "BT_Sound_off.png", [](bool on) {
+                                               gk::Audio::get().setEffectsVolume(on ? 1.0f : kEffectsOff);
+                                           }};
+const MainScreen::Toggle_Setting kMusic = {
+    "MusicOn", "BT_Music_on.png", "BT_Music_off.png",
+    [](bool on) { gk::Audio::get().setBackgroundMusicVolume(on ? kMusicVolume : 0); }};
+
 bool idle(const gk::Node* n) {
     return n->getNumberOfRunningActions() == 0;
 }
@@ -211,9 +219,9 @@ bool MainScreen::onTouchBegan(gk::Touch* touch) {
     } else if (hit(Privacy_Btn, p) && idle(Privacy_Btn) && free_mark(Privacy_Btn)) {
         Press_Then(Privacy_Btn, [] { gk::openUrl(Privacy_Page_Address()); });
     } else if (hit(Music_Btn, p) && Music_Btn->isVisible() && idle(Music_Btn) && free_mark(Music_Btn)) {
-        Music_Toggle();
+        Toggle(Music_Btn, kMusic);
     } else if (hit(Sound_Btn, p) && Sound_Btn->isVisible() && idle(Sound_Btn) && free_mark(Sound_Btn)) {
-        Sound_Toggle();
+        Toggle(Sound_Btn, kSound);
     }
     return true;
 }
@@ -226,40 +234,16 @@ void MainScreen::Press_Then(gk::Sprite* button, void (*then)()) {
                                            gk::CallFunc::create(then)));
 }
 
-void MainScreen::Music_Toggle() {
+// Sound and music: flip the stored key, apply the new volume, show the new picture; the press sound comes
+// last, so after switching sound off it is heard at the new volume.
+void MainScreen::Toggle(gk::Sprite* button, const Toggle_Setting& setting) {
     auto& store = gk::Store::get();
-    auto& audio = gk::Audio::get();
-    if (store.getBool("MusicOn")) {
-        store.setBool("MusicOn", false);
-        store.flush();
-        Music_Btn->setTexture("BT_Music_off.png");
-        audio.setBackgroundMusicVolume(0);
-    } else {
-        store.setBool("MusicOn", true);
-        store.flush();
-        audio.setBackgroundMusicVolume(kMusicVolume);
-        Music_Btn->setTexture("BT_Music_on.png");
-    }
-    Scale_In_out(Music_Btn, 0, 1);
-    Tap_Sound();
-}
-
-// The press sound comes after the volume change, so it is heard at the new volume.
-void MainScreen::Sound_Toggle() {
-    auto& store = gk::Store::get();
-    auto& audio = gk::Audio::get();
-    if (store.getBool("SoundOn")) {
-        store.setBool("SoundOn", false);
-        store.flush();
-        Sound_Btn->setTexture("BT_Sound_off.png");
-        audio.setEffectsVolume(kEffectsOff);
-    } else {
-        store.setBool("SoundOn", true);
-        store.flush();
-        audio.setEffectsVolume(1.0f);
-        Sound_Btn->setTexture("BT_Sound_on.png");
-    }
-    Scale_In_out(Sound_Btn, 0, 1);
+    const bool on = !store.getBool(setting.key);
+    store.setBool(setting.key, on);
+    store.flush();
+    setting.apply(on);
+    button->setTexture(on ? setting.on_picture : setting.off_picture);
+    Scale_In_out(button, 0, 1);
     Tap_Sound();
 }
 

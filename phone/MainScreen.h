@@ -42,11 +42,18 @@ class MainScreen : public gk::Layer {
     void Animation_Play();  // the unicorn's greeting; reschedules itself
     void Cube_Action();
 
+    // A stored on/off setting with its two pictures and what switching it does.
+    struct Toggle_Setting {
+        const char* key;
+        const char* on_picture;
+        const char* off_picture;
+        void (*apply)(bool on);
+    };
+
   protected:
     MainScreen() = default;
     bool init();
     bool onTouchBegan(gk::Touch* touch);
     void Press_Then(gk::Sprite* button, void (*then)());
-    void Music_Toggle();
-    void Sound_Toggle();
+    void Toggle(gk::Sprite* button, const Toggle_Setting& setting);
 };
