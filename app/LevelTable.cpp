@@ -8,6 +8,7 @@
 #include "engine/Label.h"
 #include "kit/Mini_Game.h"
 #include "kit/Setting_Panel.h"
+#include "phone/Call_View.h"
 #include "phone/Message_View.h"
 
 namespace {
@@ -49,7 +50,7 @@ const Level_Row kLevels[28] = {
     /* 21 */ {"Maze_Puzzle_View", &MPV_STN, &MPV_Hand, &Interim_Level_Scene},
     /* 22 */ {"HalfPuzzle", &HP_STN, &HP_Hand, &Interim_Level_Scene},
     /* 23 */ {"UnicornRun_View", &URV_STN, &URV_Hand, &Interim_Level_Scene},
-    /* 24 */ {"Call_View", &Phone_STN, &Phone_Hand, &Interim_Level_Scene},
+    /* 24 */ {"Call_View", &Phone_STN, &Phone_Hand, &Call_View::createScene},
     /* 25 */ {"Message_View", &MV_STN, &MV_Hand, &Message_View::createScene},
     /* 26 */ {"Dressup_View", &DV_STN, &DV_Hand, &Interim_Level_Scene},
     /* 27 */ {"Dressup_View_Two", &DVT_STN, &DVT_Hand, &Interim_Level_Scene},
