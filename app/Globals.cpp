@@ -46,13 +46,9 @@ Setting_Panel* MS_STN = nullptr;
 GK_HANDLES(GK_DEFINE_HANDLES)
 
 namespace {
-// A handle may dangle, so it is only printed, never followed.
-nlohmann::json handle(const void* p) {
-    if (!p) return nullptr;
-    char buf[32];
-    std::snprintf(buf, sizeof(buf), "%p", p);
-    return buf;
-}
+// A handle may dangle, so it is never followed; only whether it is set is shown (an address would differ
+// from run to run and break replays).
+nlohmann::json handle(const void* p) { return p != nullptr; }
 nlohmann::json intArray(const int (&a)[30]) {
     nlohmann::json out = nlohmann::json::array();
     for (int v : a) out.push_back(v);

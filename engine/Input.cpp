@@ -25,6 +25,7 @@ void drawPath(const Node* n, std::vector<size_t>& out) {
 void InputDispatcher::addListenerWithSceneGraphPriority(std::shared_ptr<EventListener> l, Node* node) {
     if (!l || !node) return;
     l->node_ = Handle<Node>(node);
+    l->owner_ = node;
     l->fixedPriority_ = 0;
     l->removed_ = false;
     l->order_ = nextOrder_++;
@@ -34,6 +35,7 @@ void InputDispatcher::addListenerWithSceneGraphPriority(std::shared_ptr<EventLis
 void InputDispatcher::addListenerWithFixedPriority(std::shared_ptr<EventListener> l, int priority, Node* owner) {
     if (!l) return;
     l->node_ = Handle<Node>(owner);
+    l->owner_ = owner;
     l->fixedPriority_ = priority == 0 ? 1 : priority;
     l->removed_ = false;
     l->order_ = nextOrder_++;
@@ -50,7 +52,7 @@ void InputDispatcher::removeListener(EventListener* l) {
 void InputDispatcher::removeListenersFor(Node* node) {
     bool any = false;
     for (auto& p : listeners_) {
-        if (p->node_.get() == node || (p->fixedPriority_ == 0 && !p->node_)) {
+        if (p->owner_ == node || (p->owner_ && !p->node_)) {
             p->removed_ = true;
             any = true;
         }
@@ -72,7 +74,7 @@ size_t InputDispatcher::listenerCount() const { return listeners_.size(); }
 bool InputDispatcher::hears(const EventListener& l) const {
     if (l.removed_ || !l.enabled_) return false;
     Node* n = l.node_.get();
-    if (l.fixedPriority_ == 0 && !n) return false;
+    if (l.owner_ && !n) return false;  // its node is gone
     if (n && isActive && !isActive(n)) return false;
     return true;
 }

@@ -52,6 +52,7 @@ public:
     int getFixedPriority() const { return fixedPriority_; }
 
     Handle<Node> node_;
+    Node* owner_ = nullptr;  // the node this listener lives and dies with, if any
     int fixedPriority_ = 0;  // 0: scene-graph priority
     bool enabled_ = true;
     bool removed_ = false;

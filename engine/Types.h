@@ -99,7 +99,11 @@ struct Affine {
     float determinant() const { return a * d - b * c; }
     Affine inverse() const {
         float det = determinant();
-        if (det == 0) return {};
+        // A node scaled to nothing has no inside: map every point to NaN so no hit test can succeed.
+        if (det == 0) {
+            const float nan = __builtin_nanf("");
+            return {nan, nan, nan, nan, nan, nan};
+        }
         float id = 1.0f / det;
         return {d * id, -b * id, -c * id, a * id, (c * ty - d * tx) * id, (b * tx - a * ty) * id};
     }

@@ -147,3 +147,29 @@ TEST_F(InputTest, GeometryConversionsAndBoundingBox) {
 }
 
 }  // namespace gk::test
+
+namespace gk::test {
+
+TEST_F(InputTest, FixedPriorityListenersDieWithTheirOwner) {
+    auto* n = Node::create();
+    scene_->addChild(n);
+    Recorder r;
+    director_->input().addListenerWithFixedPriority(r.make('F', true, false), -1, n);
+    director_->input().touchBegan(0, {1, 1});
+    director_->input().touchEnded(0, {1, 1});
+    n->removeFromParent();
+    director_->input().touchBegan(0, {1, 1});
+    EXPECT_EQ(r.log, "Fb Fe ");
+    EXPECT_EQ(director_->input().listenerCount(), 0u);
+}
+
+TEST_F(InputTest, ANodeScaledToNothingContainsNoPoint) {
+    auto* n = Node::create();
+    n->setContentSize(Size(100, 100));
+    n->setScale(0);
+    scene_->addChild(n);
+    Vec2 p = n->convertToNodeSpace({5, 5});
+    EXPECT_FALSE(Rect(0, 0, 100, 100).containsPoint(p));
+}
+
+}  // namespace gk::test
