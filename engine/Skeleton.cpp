@@ -78,7 +78,9 @@ float keyTime(const json& k) {
 
 bool parseBoneTimelines(const json& bones, const SkeletonData& d, float scale, SkeletonData::Animation& a) {
     if (!bones.is_object()) return true;
-    for (auto& [boneName, tl] : bones.items()) {
+    for (auto& item : bones.items()) {
+        const std::string& boneName = item.key();
+        const json& tl = item.value();
         auto bi = std::find_if(d.bones.begin(), d.bones.end(), [&](auto& b) { return b.name == boneName; });
         if (bi == d.bones.end() || !tl.is_object()) continue;
         for (auto& [kind, keys] : tl.items()) {
@@ -117,7 +119,9 @@ bool parseBoneTimelines(const json& bones, const SkeletonData& d, float scale, S
 
 void parseSlotTimelines(const json& slots, const SkeletonData& d, SkeletonData::Animation& a) {
     if (!slots.is_object()) return;
-    for (auto& [slotName, tl] : slots.items()) {
+    for (auto& item : slots.items()) {
+        const std::string& slotName = item.key();
+        const json& tl = item.value();
         auto si = std::find_if(d.slots.begin(), d.slots.end(), [&](auto& s) { return s.name == slotName; });
         if (si == d.slots.end() || !tl.is_object()) continue;
         SkeletonData::SlotTimeline t;
@@ -234,7 +238,9 @@ bool parseSkeletonJson(const std::string& text, float scale, SkeletonData& d, st
     }
     if (auto skins = j.find("skins"); skins != j.end() && skins->is_object()) {
         if (auto def = skins->find("default"); def != skins->end() && def->is_object()) {
-            for (auto& [slotName, atts] : def->items()) {
+            for (auto& item : def->items()) {
+                const std::string& slotName = item.key();
+                const json& atts = item.value();
                 auto si =
                     std::find_if(d.slots.begin(), d.slots.end(), [&](auto& x) { return x.name == slotName; });
                 if (si == d.slots.end() || !atts.is_object()) continue;
