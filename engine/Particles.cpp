@@ -340,7 +340,8 @@ void ParticleSystem::update(float dt) {
 }
 
 void ParticleSystem::draw(RenderContext& ctx, const DrawState& state) {
-    if (particles_.empty() || !texture_ || state.opacity == 0) return;
+    // A system scaled to nothing draws nothing (and has no inverse to place free particles with).
+    if (particles_.empty() || !texture_ || state.opacity == 0 || state.transform.determinant() == 0) return;
     std::vector<Vec2> pts, uvs;
     std::vector<Color4B> cols;
     pts.reserve(particles_.size() * 6);
@@ -362,7 +363,8 @@ void ParticleSystem::draw(RenderContext& ctx, const DrawState& state) {
             centre = toNode.apply(p.start) + p.pos;
         else if (positionType_ == PositionType::RELATIVE)
             centre = p.pos + (p.start - position_);
-        if (offscreen(state.transform.apply(centre))) continue;
+        Vec2 px = state.transform.apply(centre);
+        if (!std::isfinite(px.x) || !std::isfinite(px.y) || offscreen(px)) continue;
         float h = p.size / 2, r = -p.rotation * kDegToRad;  // clockwise on screen
         float cr = std::cos(r), sr = std::sin(r);
         auto corner = [&](float x, float y) { return centre + Vec2(x * cr - y * sr, x * sr + y * cr); };

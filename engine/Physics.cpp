@@ -241,7 +241,7 @@ void PhysicsScene::step(float dt) {
         // Move the anchor point to p: shift the node by the difference, in its parent's space.
         Vec2 now = anchorInWorld(n);
         Vec2 deltaLocal = parent ? parent->getWorldToNodeTransform().applyVector(p - now) : p - now;
-        n->setPosition(n->getPosition() + deltaLocal);
+        if (finite(deltaLocal)) n->setPosition(n->getPosition() + deltaLocal);
         if (b.rotation_) {
             float parentRot = worldRotation(n) - n->getRotation();
             n->setRotation(-b.body_->GetAngle() / kDegToRad - parentRot);

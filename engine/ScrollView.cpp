@@ -245,6 +245,7 @@ void ScrollView::handleMoved(Touch* t, Widget* sender) {
     Vec2 local = getWorldToNodeTransform().applyVector(t->getLocation() - lastLoc_);
     lastLoc_ = t->getLocation();
     float d = axisOf(local);
+    if (!std::isfinite(d)) return;  // scaled to nothing: no way to tell how far the finger went
     float lo = getMinScrollOffset(), off = getScrollOffset();
     if (off + d < lo || off + d > 0) {
         if (bounce_)

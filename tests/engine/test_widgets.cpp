@@ -140,6 +140,10 @@ TEST_F(WidgetTest, MenuItemUnderTheFingerAtReleaseRuns) {
     drag({{310, 270}});
     popup->setVisible(false);
     drag({{600, 270}});
+    popup->setVisible(true);
+    popup->setScale(0);  // a closed popup: its items are nowhere
+    drag({{600, 270}});
+    drag({{100, 100}});
     EXPECT_EQ(hits, "N");
 }
 
