@@ -8,6 +8,7 @@
 #include "engine/Label.h"
 #include "kit/Mini_Game.h"
 #include "kit/Setting_Panel.h"
+#include "music/Musical_Insrument.h"
 #include "phone/Call_View.h"
 #include "phone/Message_View.h"
 
@@ -45,7 +46,7 @@ const Level_Row kLevels[28] = {
     /* 17 */ {"Dot_Connect_View", &DCCV_STN, &DCCV_Hand, &Interim_Level_Scene},
     /* 18 */ {"FindOddOne_View", &FOOV_STN, &FOOV_Hand, &Interim_Level_Scene},
     /* 19 */
-    {"Musical_Insrument", &Musical_STN, &Musical_Hand, &Interim_Level_Scene},
+    {"Musical_Insrument", &Musical_STN, &Musical_Hand, &Musical_Insrument::createScene},
     /* 20 */ {"Food_Collect", &FCV_STN, &FCV_Hand, &Interim_Level_Scene},
     /* 21 */ {"Maze_Puzzle_View", &MPV_STN, &MPV_Hand, &Interim_Level_Scene},
     /* 22 */ {"HalfPuzzle", &HP_STN, &HP_Hand, &Interim_Level_Scene},
