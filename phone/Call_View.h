@@ -39,7 +39,8 @@ class Call_View : public Call_Screen {
     void Enter_Effect() override {}
 
     // --- touches ---
-    bool Tap_Dispatcher(gk::Touch* touch);  // every touch begin; always claims, never swallows
+    // Every touch begin; always claims it, and keeps a touch it acted on from the listeners after it.
+    bool Tap_Dispatcher(gk::Touch* touch, gk::Event* event);
     // The frame's scene-graph listener stays unused: the dispatcher hears first (see init).
     bool onTouchBegan(gk::Touch*, gk::Event*) override { return false; }
     void Touch_Enable() override;  // the contact list and the scene's dispatch together
