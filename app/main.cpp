@@ -2,6 +2,8 @@
 #include <string>
 
 #include "app/GameHooks.h"
+#include "app/Globals.h"
+#include "engine/Platform.h"
 
 int main(int argc, char** argv) {
     // runMain parses the same options again and reports any error; here they only tell the platform side
@@ -9,5 +11,11 @@ int main(int argc, char** argv) {
     gk::RuntimeOptions options;
     std::string error;
     gk::parseOptions(argc, argv, options, error);
+    if (options.seeded) {
+        // The program-load draw happened before the seed was known; draw it again under the seed so that a
+        // seeded run replays exactly.
+        gk::random::seed(options.seed);
+        MAZE_LVL = int(gk::random::platform32() & 3u) + 1;
+    }
     return gk::runMain(argc, argv, Make_Game_Hooks(options));
 }
