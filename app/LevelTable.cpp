@@ -6,6 +6,7 @@
 #include "bridge/BridgeClass.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "games/action/Flappy_Unicorn_View.h"
 #include "kit/Mini_Game.h"
 #include "kit/Setting_Panel.h"
 #include "music/Musical_Insrument.h"
@@ -25,7 +26,7 @@ struct Level_Row {
 // its factory, for example &Mini_Game::createScene<Memory_Match_View>.
 const Level_Row kLevels[28] = {
     {},
-    /*  1 */ {"Flappy_Unicorn_View", &FUV_STN, &FUV_Hand, &Interim_Level_Scene},
+    /*  1 */ {"Flappy_Unicorn_View", &FUV_STN, &FUV_Hand, &Flappy_Unicorn_View::createScene},
     /*  2 */ {"Caterpillar_Kill", &CK_STN, &CK_Hand, &Interim_Level_Scene},
     /*  3 */ {"Vegetable_Move", &VM_STN, &VM_Hand, &Interim_Level_Scene},
     /*  4 */ {"Cupcake_Eating", &CE_STN, &CE_Hand, &Interim_Level_Scene},
