@@ -25,6 +25,12 @@
 namespace gk {
 
 namespace {
+// Headless runs never start a browser; the journal still shows every address asked for.
+bool headlessUrlOpener(const std::string& url) {
+    log("Headless: not opening %s", url.c_str());
+    return true;
+}
+
 std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
 
 std::string exeDir() {
@@ -160,7 +166,9 @@ bool Runtime::init() {
             if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
         }
         Audio::get().setBackend(makeSilentBackend());
+        setUrlOpener(headlessUrlOpener);
     } else {
+        setUrlOpener(nullptr);
         int w = opts_.width, h = opts_.height;
         SDL_DisplayMode dm;
         if (SDL_GetDesktopDisplayMode(0, &dm) == 0 && h > dm.h * 0.9) {
