@@ -41,6 +41,16 @@ void Button::loadTextureDisabled(const std::string& file) {
     disabled_ = TextureCache::get().load(file);
 }
 
+void Button::setTextures(TexturePtr normal, TexturePtr pressed, TexturePtr disabled) {
+    normal_ = std::move(normal);
+    pressed_ = std::move(pressed);
+    disabled_ = std::move(disabled);
+    normalFile_ = normal_ ? normal_->name() : std::string();
+    pressedFile_ = pressed_ ? pressed_->name() : std::string();
+    disabledFile_ = disabled_ ? disabled_->name() : std::string();
+    setContentSize(normal_ ? normal_->size() : Size());
+}
+
 void Button::draw(RenderContext& ctx, const DrawState& state) {
     const Texture* tex = normal_.get();
     if (!enabled_ && disabled_) tex = disabled_.get();

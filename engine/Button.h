@@ -22,6 +22,8 @@ class Button : public Widget {
     void loadTextureNormal(const std::string& file);
     void loadTexturePressed(const std::string& file);
     void loadTextureDisabled(const std::string& file);
+    // Pictures made in code.
+    void setTextures(TexturePtr normal, TexturePtr pressed, TexturePtr disabled = nullptr);
     const std::string& getNormalFile() const { return normalFile_; }
     const std::string& getPressedFile() const { return pressedFile_; }
 

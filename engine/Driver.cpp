@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/Director.h"
+#include "engine/Gallery.h"
 #include "engine/Journal.h"
 #include "engine/Label.h"
 #include "engine/Store.h"
@@ -226,6 +227,8 @@ bool Driver::command(const std::string& rawLine, std::string& error) {
     } else if (cmd == "monkey") {
         if (!needNumbers(1, v)) return false;
         monkey(int(v[0]));
+    } else if (cmd == "gallery") {
+        Director::getInstance()->replaceScene(makeWidgetGallery());
     } else if (cmd == "quit") {
         quit_ = true;
     } else {

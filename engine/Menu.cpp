@@ -19,6 +19,15 @@ MenuItemImage* MenuItemImage::create(const std::string& normal, const std::strin
     return m;
 }
 
+MenuItemImage* MenuItemImage::createWithTextures(TexturePtr normal, TexturePtr selected, Callback cb) {
+    auto* m = adopt(new MenuItemImage());
+    m->normal_ = std::move(normal);
+    m->selectedTex_ = std::move(selected);
+    m->setContentSize(m->normal_ ? m->normal_->size() : Size());
+    m->callback_ = std::move(cb);
+    return m;
+}
+
 void MenuItemImage::setNormalImage(const std::string& file) {
     normal_ = TextureCache::get().load(file);
     setContentSize(normal_ ? normal_->size() : Size());

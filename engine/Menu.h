@@ -19,6 +19,8 @@ class MenuItemImage : public Node {
     static MenuItemImage* create(const std::string& normal, const std::string& selected, Callback cb);
     static MenuItemImage* create(const std::string& normal, const std::string& selected,
                                  const std::string& disabled, Callback cb);
+    // Pictures made in code.
+    static MenuItemImage* createWithTextures(TexturePtr normal, TexturePtr selected, Callback cb);
     void setCallback(Callback cb) { callback_ = std::move(cb); }
     void setNormalImage(const std::string& file);
     void setSelectedImage(const std::string& file);

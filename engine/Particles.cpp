@@ -213,7 +213,7 @@ void ParticleSystem::applyConfig(const ParticleConfig& c) {
         if (!texture_) log("Particle file \"%s\": the embedded picture is unreadable", file_.c_str());
     }
     if (!texture_) {
-        if (!c.textureFileName.empty() || c.textureImageData.empty())
+        if (!c.textureFileName.empty())
             log("Particle file \"%s\": picture \"%s\" is missing; using a soft dot", file_.c_str(),
                 c.textureFileName.c_str());
         texture_ = fallbackTexture();

@@ -1,5 +1,7 @@
 #include "engine/ScrollView.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -214,6 +216,30 @@ void ScrollView::onRelease(float v) {
         return;
     }
     velocity_ = inertia_ ? std::clamp(v, -kMaxSpeed, kMaxSpeed) : 0;
+}
+
+void ScrollView::visit(RenderContext& ctx, const DrawState& parentState) {
+    Affine m = parentState.transform * getNodeToParentTransform();
+    if (!visible_ || !ctx.renderer || std::fabs(m.b) > 1e-6f || std::fabs(m.c) > 1e-6f) {
+        Node::visit(ctx, parentState);
+        return;
+    }
+    Rect px = m.applyRect(Rect(0, 0, contentSize_.width, contentSize_.height));
+    SDL_Rect clip{int(std::floor(px.getMinX())), int(std::floor(px.getMinY())), 0, 0};
+    clip.w = int(std::ceil(px.getMaxX())) - clip.x;
+    clip.h = int(std::ceil(px.getMaxY())) - clip.y;
+    SDL_Rect previous{};
+    bool hadClip = SDL_RenderIsClipEnabled(ctx.renderer);
+    if (hadClip) {
+        SDL_RenderGetClipRect(ctx.renderer, &previous);
+        SDL_Rect both;
+        if (!SDL_IntersectRect(&previous, &clip, &both)) both = SDL_Rect{0, 0, 0, 0};
+        clip = both;
+    }
+    if (clip.w <= 0 || clip.h <= 0) return;  // nothing of the view is on screen
+    SDL_RenderSetClipRect(ctx.renderer, &clip);
+    Node::visit(ctx, parentState);
+    SDL_RenderSetClipRect(ctx.renderer, hadClip ? &previous : nullptr);
 }
 
 bool ScrollView::clipContains(Vec2 world) const {

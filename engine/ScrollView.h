@@ -56,6 +56,8 @@ class ScrollView : public Widget {
 
     void update(float dt) override;
     bool clipContains(Vec2 worldPoint) const override;
+    // Draws the inner container clipped to the view (when the view is not turned).
+    void visit(RenderContext& ctx, const DrawState& parentState) override;
     const char* getTypeName() const override { return "ScrollView"; }
     void dumpProps(nlohmann::json& out) const override;
 

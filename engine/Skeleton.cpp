@@ -346,59 +346,91 @@ bool parseAtlas(const std::string& text, Atlas& out, std::string& error) {
 
 // ---------------------------------------------------------------- shared data
 
+namespace {
+// Parsed data from texts; pages are loaded by name unless given. Null when the skeleton itself is unusable.
+std::shared_ptr<Skeleton::Shared> buildShared(const std::string& name, const std::string& json,
+                                              bool haveAtlas, const std::string& atlasName,
+                                              const std::string& atlasText,
+                                              const std::vector<TexturePtr>* pages, float scale);
+}  // namespace
+
 struct Skeleton::Shared {
     SkeletonData data;
     Atlas atlas;
     std::vector<TexturePtr> pages;
 };
 
-Skeleton* Skeleton::createWithJsonFile(const std::string& jsonFile, const std::string& atlasFile,
-                                       float scale) {
-    auto* s = adopt(new Skeleton());
-    s->file_ = jsonFile;
-    s->scheduleUpdate();
-    static std::map<std::string, std::weak_ptr<const Shared>> cache;
-    std::string key = jsonFile + "|" + atlasFile + "|" + std::to_string(scale);
-    std::shared_ptr<const Shared> shared = cache[key].lock();
-    if (!shared) {
-        auto fresh = std::make_shared<Shared>();
-        std::string text, error;
-        if (!files::readText(jsonFile, text)) {
-            log("Skeleton \"%s\" is missing or unreadable; showing nothing", jsonFile.c_str());
-            return s;
-        }
-        if (!parseSkeletonJson(text, scale, fresh->data, error)) {
-            log("Skeleton \"%s\" is broken: %s; showing nothing", jsonFile.c_str(), error.c_str());
-            return s;
-        }
-        if (!files::readText(atlasFile, text)) {
-            log("Skeleton atlas \"%s\" is missing or unreadable; the skeleton moves but draws nothing",
-                atlasFile.c_str());
-        } else if (!parseAtlas(text, fresh->atlas, error)) {
-            log("Skeleton atlas \"%s\" is broken: %s; the skeleton moves but draws nothing",
-                atlasFile.c_str(), error.c_str());
-            fresh->atlas = Atlas();
-        }
-        for (auto& page : fresh->atlas.pages) fresh->pages.push_back(TextureCache::get().load(page));
-        std::set<std::string> missing;
-        for (auto& slot : fresh->data.slots)
-            for (auto& [name, att] : slot.attachments)
-                if (!fresh->atlas.pages.empty() && !fresh->atlas.find(att.region)) missing.insert(att.region);
-        if (!missing.empty()) {
-            std::string list;
-            for (auto& m : missing) list += (list.empty() ? "" : ", ") + m;
-            log("Skeleton \"%s\": atlas \"%s\" lacks the regions %s", jsonFile.c_str(), atlasFile.c_str(),
-                list.c_str());
-        }
-        shared = fresh;
-        cache[key] = shared;
+namespace {
+std::shared_ptr<Skeleton::Shared> buildShared(const std::string& name, const std::string& json,
+                                              bool haveAtlas, const std::string& atlasName,
+                                              const std::string& atlasText,
+                                              const std::vector<TexturePtr>* pages, float scale) {
+    auto fresh = std::make_shared<Skeleton::Shared>();
+    std::string error;
+    if (!parseSkeletonJson(json, scale, fresh->data, error)) {
+        log("Skeleton \"%s\" is broken: %s; showing nothing", name.c_str(), error.c_str());
+        return nullptr;
     }
-    s->shared_ = shared;
-    s->data_ = &shared->data;
+    if (!haveAtlas) {
+        log("Skeleton atlas \"%s\" is missing or unreadable; the skeleton moves but draws nothing",
+            atlasName.c_str());
+    } else if (!parseAtlas(atlasText, fresh->atlas, error)) {
+        log("Skeleton atlas \"%s\" is broken: %s; the skeleton moves but draws nothing", atlasName.c_str(),
+            error.c_str());
+        fresh->atlas = Atlas();
+    }
+    for (size_t i = 0; i < fresh->atlas.pages.size(); ++i)
+        fresh->pages.push_back(pages ? (i < pages->size() ? (*pages)[i] : nullptr)
+                                     : TextureCache::get().load(fresh->atlas.pages[i]));
+    std::set<std::string> missing;
+    for (auto& slot : fresh->data.slots)
+        for (auto& entry : slot.attachments)
+            if (!fresh->atlas.pages.empty() && !fresh->atlas.find(entry.second.region))
+                missing.insert(entry.second.region);
+    if (!missing.empty()) {
+        std::string list;
+        for (auto& m : missing) list += (list.empty() ? "" : ", ") + m;
+        log("Skeleton \"%s\": atlas \"%s\" lacks the regions %s", name.c_str(), atlasName.c_str(),
+            list.c_str());
+    }
+    return fresh;
+}
+}  // namespace
+
+Skeleton* Skeleton::make(const std::string& name, std::shared_ptr<const Shared> shared) {
+    auto* s = adopt(new Skeleton());
+    s->file_ = name;
+    s->scheduleUpdate();
+    if (!shared) return s;
+    s->shared_ = std::move(shared);
+    s->data_ = &s->shared_->data;
     s->bones_.resize(s->data_->bones.size());
     for (auto& slot : s->data_->slots) s->slots_.push_back({slot.name, slot.color, slot.attachment});
     s->setToSetupPose();
     return s;
+}
+
+Skeleton* Skeleton::createWithJsonFile(const std::string& jsonFile, const std::string& atlasFile,
+                                       float scale) {
+    static std::map<std::string, std::weak_ptr<const Shared>> cache;
+    std::string key = jsonFile + "|" + atlasFile + "|" + std::to_string(scale);
+    std::shared_ptr<const Shared> shared = cache[key].lock();
+    if (!shared) {
+        std::string json, atlas;
+        if (!files::readText(jsonFile, json)) {
+            log("Skeleton \"%s\" is missing or unreadable; showing nothing", jsonFile.c_str());
+            return make(jsonFile, nullptr);
+        }
+        bool haveAtlas = files::readText(atlasFile, atlas);
+        shared = buildShared(jsonFile, json, haveAtlas, atlasFile, atlas, nullptr, scale);
+        if (shared) cache[key] = shared;
+    }
+    return make(jsonFile, shared);
+}
+
+Skeleton* Skeleton::createWithData(const std::string& name, const std::string& json, const std::string& atlas,
+                                   const std::vector<TexturePtr>& pages, float scale) {
+    return make(name, buildShared(name, json, true, name, atlas, &pages, scale));
 }
 
 const SkeletonData::Animation* Skeleton::animation(const std::string& name) const {

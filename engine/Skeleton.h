@@ -104,6 +104,10 @@ class Skeleton : public Node {
     // Missing or broken files log one line and give an empty skeleton that plays nothing.
     static Skeleton* createWithJsonFile(const std::string& jsonFile, const std::string& atlasFile,
                                         float scale = 1);
+    // From texts in memory, with the atlas pages' pictures in page order (`name` is for log lines).
+    static Skeleton* createWithData(const std::string& name, const std::string& json,
+                                    const std::string& atlas, const std::vector<TexturePtr>& pages,
+                                    float scale = 1);
 
     // Plays `name` on `track` at once; false (with a log line) for an unknown animation, the track unchanged.
     bool setAnimation(int track, const std::string& name, bool loop);
@@ -137,6 +141,7 @@ class Skeleton : public Node {
     Skeleton() = default;
 
   private:
+    static Skeleton* make(const std::string& name, std::shared_ptr<const Shared> shared);
     struct Entry {
         const SkeletonData::Animation* anim = nullptr;
         bool loop = false;
