@@ -67,24 +67,11 @@ bool Message_View::init() {
     }
 
     Frame_End();
-    Hear_Touches_First();
     scheduleOnce([this](float) { Boy_Message(); }, 0.5f, "First_Message");
     return true;
 }
 
 // ---------------------------------------------------------------- touches
-
-void Message_View::Hear_Touches_First() {
-    // The panel's closed popups are scaled to 0, and a hit test through a transform that cannot be inverted
-    // lands in the popup menu's own rectangle: the closed menu claims and swallows every touch in the
-    // screen's lower-left 210 x 110 corner, which holds half a picker slot. The view's listener therefore
-    // hears before the scene graph and does not swallow, so the panel's buttons still get their touches.
-    gk::InputDispatcher& input = gk::Director::getInstance()->input();
-    input.removeListenersFor(this);
-    auto touch = gk::TouchOneByOneListener::create();
-    touch->onTouchBegan = [this](gk::Touch* t, gk::Event* e) { return onTouchBegan(t, e); };
-    input.addListenerWithFixedPriority(touch, -1, this);
-}
 
 bool Message_View::onTouchBegan(gk::Touch* touch, gk::Event*) {
     if (PopupOpen) return true;

@@ -47,8 +47,6 @@ class Message_View : public Mini_Game {
     static constexpr float Message_Rise = 210;
 
   private:
-    // Registers the touch listener ahead of the panel's (see the .cpp for why).
-    void Hear_Touches_First();
     // True once every piece of the message is above the top of the visible screen.
     bool Risen_Off_Screen(gk::Node* avatar) const;
 };
