@@ -102,6 +102,7 @@ class Reward_Interlude : public gk::LayerColor {
         scene->addChild(card, 100000);
     }
     void onExit() override {
+        Release_Input();
         if (!delivered_) note("reward interlude closed early");
     }
 
@@ -134,6 +135,7 @@ class Reward_Interlude : public gk::LayerColor {
         auto keys = gk::KeyboardListener::create();
         keys->onKeyReleased = [](int, gk::KeyCode, gk::Event* e) { e->stopPropagation(); };
         input.addListenerWithFixedPriority(keys, -100000, this);
+        listeners_ = {touch, all, keys};
         note("reward interlude", {{"seconds", seconds}});
         remaining_ = int(seconds + 0.5f);
         schedule(
@@ -146,11 +148,20 @@ class Reward_Interlude : public gk::LayerColor {
             [this](float) {
                 delivered_ = true;
                 note("reward earned");
+                Release_Input();
                 removeFromParent();
                 PromoDeck::User_Earned_Reward();
             },
             seconds, "done");
     }
+    // Explicitly: input must come back the moment the card goes, whatever the engine does with owned
+    // listeners.
+    void Release_Input() {
+        if (auto* d = gk::Director::getInstance())
+            for (auto& l : listeners_) d->input().removeListener(l.get());
+        listeners_.clear();
+    }
+    std::vector<std::shared_ptr<gk::EventListener>> listeners_;
     int remaining_ = 0;
     bool delivered_ = false;
 };

@@ -1,0 +1,78 @@
+// End to end through the driver's own commands: a level built on the frame, its panel, the done button.
+#include "tests/game/GameFixture.h"
+
+namespace gk::test {
+namespace {
+
+class FlowTest : public GameFixture {
+  protected:
+    void run(const std::string& script) {
+        std::string error;
+        ASSERT_TRUE(driver().runScript(script, error)) << error;
+    }
+    // The first node of a class in the dump's tree, depth first.
+    static const nlohmann::json* find(const nlohmann::json& n, const std::string& cls) {
+        if (n.value("class", "") == cls) return &n;
+        if (n.contains("children"))
+            for (const auto& c : n["children"])
+                if (auto* f = find(c, cls)) return f;
+        return nullptr;
+    }
+};
+
+TEST_F(FlowTest, DoneButtonAfterFiveSecondsEndsTheLevelAndLeavesForTheLevelScreen) {
+    start();
+    run("level 12\nwait 1.5\n");
+    auto d = driver().dump();
+    EXPECT_EQ(d["layer"], "Interim_Level");
+    EXPECT_EQ(d["globals"]["Selected_Level"], 12);
+    const nlohmann::json* panel = find(d["nodes"], "Setting_Panel");
+    ASSERT_NE(panel, nullptr) << "the level shows its panel";
+    EXPECT_EQ(panel->at("z"), 3);
+    EXPECT_NE(d["globals"]["MMV_STN"], nullptr);
+    EXPECT_NE(d["globals"]["MMV_Hand"], nullptr);
+
+    run("wait 3.3\ntap 50 840\n");  // 4.8 s: the done button is not there yet
+    EXPECT_EQ(driver().dump()["globals"]["PLAY_LEVEL_COUNT"], 0);
+    run("wait 0.3\ntap 50 840\n");
+    EXPECT_EQ(driver().dump()["globals"]["PLAY_LEVEL_COUNT"], 1);
+    run("wait 0.27\n");
+    EXPECT_EQ(layerName(), "Interim_Level");
+    run("wait 0.05\n");
+    EXPECT_EQ(layerName(), "LevelScreen") << "0.31 s after the tap";
+    auto replaces = journal("scene");
+    ASSERT_FALSE(replaces.empty());
+    EXPECT_EQ(replaces.back()["fade"], 1.0);
+    EXPECT_EQ(driver().dump()["globals"]["Selected_Level"], 0);
+
+    EXPECT_EQ(analyticsNames(),
+              (std::vector<std::string>{"screen:Memory_Match_View_Screen", "event:Memory_Match_View_Start",
+                                        "event:Memory_Match_View_End"}));
+}
+
+TEST_F(FlowTest, EveryLevelOfTheTableStartsAndShowsItsPanel) {
+    start();
+    for (int n = 1; n <= 27; ++n) {
+        SCOPED_TRACE(n);
+        run("level " + std::to_string(n) + "\nwait 1.2\n");
+        auto d = driver().dump();
+        EXPECT_EQ(d["globals"]["Selected_Level"], n);
+        EXPECT_NE(find(d["nodes"], "Setting_Panel"), nullptr);
+    }
+}
+
+TEST_F(FlowTest, LevelStartFadeFollowsConnectivityAndTheDelay) {
+    write("desktop.json", R"({"online": true})");
+    start();
+    Full_AD_Delay = 2;  // as the home screen's configuration read would set it
+    run("level 5\nwait 2.5\n");
+    EXPECT_EQ(journal("scene").back()["fade"], 1.0) << "online, but no panel time yet";
+    run("level 6\nwait 0.1\n");
+    EXPECT_EQ(journal("scene").back()["fade"], 0.0);
+    EXPECT_TRUE(logged("is connected: 1"));
+    run("level 0\nlevel 28\n");
+    EXPECT_EQ(layerName(), "Interim_Level") << "numbers outside the table start nothing";
+}
+
+}  // namespace
+}  // namespace gk::test
