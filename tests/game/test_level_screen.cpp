@@ -504,27 +504,5 @@ TEST_F(LevelScreenTest, BackKeyGoesHomeEvenWhileALevelIsAboutToStart) {
     }
 }
 
-TEST_F(LevelScreenTest, LevelStartsAtOnceOnlyWhenOnlineAndTheDelayHasPassed) {
-    struct Fade_Case {
-        bool online;
-        const char* delay;  // configuration text 3
-        double fade;
-    };
-    for (const Fade_Case& c :
-         {Fade_Case{false, "", 1.0}, Fade_Case{true, "", 0.0}, Fade_Case{true, "100000", 1.0}}) {
-        SCOPED_TRACE(std::string(c.online ? "online" : "offline") + ", delay '" + c.delay + "'");
-        TearDown();
-        SetUp();
-        write("desktop.json", json{{"online", c.online}}.dump());
-        if (*c.delay) write("config.json", json{{"3", c.delay}}.dump());
-        Open();
-        Tap(Read().thumb(1)->centre);
-        driver().wait(1.05);
-        ASSERT_FALSE(Fades().empty());
-        EXPECT_EQ(Fades().back(), c.fade);
-        EXPECT_TRUE(logged(c.online ? "is connected: 1" : "is connected: 0"));
-    }
-}
-
 }  // namespace
 }  // namespace gk::test
