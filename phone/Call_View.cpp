@@ -4,7 +4,6 @@
 #include "bridge/BridgeClass.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
-#include "engine/Director.h"
 #include "engine/Platform.h"
 #include "kit/Effects.h"
 #include "kit/Hand_Indication.h"
@@ -101,13 +100,6 @@ bool Call_View::init() {
 
     STN->Mbl_Object_Show();
     Frame_End({.Enter_Delay = 0.5f, .Update = true});
-    // The panel's closed exit popup (drawn at scale 0) still takes touches over the screen's bottom-left
-    // corner, right where the contacts button sits; hearing touches before the scene graph keeps it
-    // reachable. A touch the dispatcher acts on goes no further: the contact list it may have just opened
-    // must not take the same touch as a press on the contact under the finger.
-    auto dispatcher = gk::TouchOneByOneListener::create();
-    dispatcher->onTouchBegan = [this](gk::Touch* t, gk::Event* e) { return Tap_Dispatcher(t, e); };
-    gk::Director::getInstance()->input().addListenerWithFixedPriority(dispatcher, -1, this);
     return true;
 }
 
@@ -161,7 +153,7 @@ void Call_View::Contact_Popup_Create() {
 
 // ---------------------------------------------------------------- touches
 
-bool Call_View::Tap_Dispatcher(gk::Touch* touch, gk::Event* event) {
+bool Call_View::onTouchBegan(gk::Touch* touch, gk::Event*) {
     // A popup of the panel, the 0.15 s lock after a button sound or a hang-up, or the view on its way out.
     if (PopupOpen || BG->getNumberOfRunningActions() > 0 || View_Leaving()) return true;
     gk::Vec2 world = touch->getLocation();
@@ -180,18 +172,15 @@ bool Call_View::Tap_Dispatcher(gk::Touch* touch, gk::Event* event) {
     if (pad_open && !Call_Active && Contacts_Btn->getBoundingBox().containsPoint(l)) {
         for (gk::Button* contact : Contact_Btn) contact->setEnabled(true);
         Contact_Click_Method();
-        event->stopPropagation();
         return true;
     }
     if (pad_open && Call_Btn->getBoundingBox().containsPoint(l)) {
         Random_Call();
-        event->stopPropagation();
         return true;
     }
     if (Call_Popup->isVisible() && !Contacts_Popup->isVisible() && Cut_Btn->isVisible() &&
         Cut_Btn->getOpacity() == 255 && Cut_Btn->getBoundingBox().containsPoint(p)) {
         Call_Cut_Method();
-        event->stopPropagation();
     }
     return true;
 }

@@ -39,10 +39,7 @@ class Call_View : public Call_Screen {
     void Enter_Effect() override {}
 
     // --- touches ---
-    // Every touch begin; always claims it, and keeps a touch it acted on from the listeners after it.
-    bool Tap_Dispatcher(gk::Touch* touch, gk::Event* event);
-    // The frame's scene-graph listener stays unused: the dispatcher hears first (see init).
-    bool onTouchBegan(gk::Touch*, gk::Event*) override { return false; }
+    bool onTouchBegan(gk::Touch* touch, gk::Event* event) override;  // the tap dispatcher; always claims
     void Touch_Enable() override;  // the contact list and the scene's dispatch together
     void Touch_Disable() override;
     void Tap_Sound() override;  // also the 0.15 s tap lock on the background
