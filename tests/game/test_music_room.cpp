@@ -2,9 +2,8 @@
 // played, sliding across keys, busy keys, the icon flip and its slots, the guitar loops and the popup guard.
 // Keys are found and tapped by their pictures in the driver's dump; what they played is read from the
 // journal.
+#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <optional>
 #include <regex>
 
 #include "engine/Audio.h"
