@@ -353,6 +353,7 @@ void ParticleSystem::draw(RenderContext& ctx, const DrawState& state) {
     // Quads whose pixels lie far outside the window are skipped: parked systems cost nothing.
     float margin = float(std::max(ctx.pixelWidth, ctx.pixelHeight));
     auto offscreen = [&](Vec2 q) {
+        if (ctx.pixelWidth <= 0 || ctx.pixelHeight <= 0) return false;  // size unknown: draw everything
         return q.x < -margin || q.y < -margin || q.x > float(ctx.pixelWidth) + margin ||
                q.y > float(ctx.pixelHeight) + margin;
     };

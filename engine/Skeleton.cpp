@@ -639,6 +639,12 @@ void Skeleton::update(float dt) {
 
 void Skeleton::draw(RenderContext& ctx, const DrawState& state) {
     if (!data_ || state.opacity == 0) return;
+    // Parked far outside the window (as idle pieces are): nothing to draw.
+    Rect px = state.transform.applyRect(Rect(0, 0, contentSize_.width, contentSize_.height));
+    if (ctx.pixelWidth > 0 && ctx.pixelHeight > 0 &&
+        (px.getMaxX() < 0 || px.getMaxY() < 0 || px.getMinX() > float(ctx.pixelWidth) ||
+         px.getMinY() > float(ctx.pixelHeight)))
+        return;
     // Node space is skeleton space shifted so the pose box starts at (0, 0).
     Affine base = state.transform * Affine::translate(-poseBox_.origin.x, -poseBox_.origin.y);
     for (size_t i = 0; i < slots_.size(); ++i) {
