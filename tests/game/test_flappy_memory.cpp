@@ -10,6 +10,7 @@
 #include "GameFixture.h"
 #include "engine/Store.h"
 #include "games/action/Flappy_Unicorn_View.h"
+#include "games/puzzle/Memory_Match_View.h"
 #include "kit/Setting_Panel.h"
 
 namespace gk::test {
@@ -212,6 +213,158 @@ TEST_F(FlappyTest, LongRunPlaysTheScoreSoundsAndKeepsTheLayerSmall) {
     // Multiples of 5 cheer; other multiples of 7 praise (35 counts as a 5).
     EXPECT_EQ(played["MS_Princess_Happy.mp3"], score / 5);
     EXPECT_EQ(praiseCount(played), score / 7 - score / 35);
+}
+
+// ---------------------------------------------------------------- memory match
+
+class MemoryTest : public GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        start();
+        level(12, 1.5);  // the fade, the deal at 0.5 s and its 0.5 s scale-up
+        ASSERT_NE(view(), nullptr);
+    }
+    Memory_Match_View* view() { return runningLayer<Memory_Match_View>(); }
+
+    // A card as the dump shows it: the picture under its cover, at the same place.
+    struct Card {
+        std::string picture;
+        Vec2 at;
+        json cover;
+    };
+    std::vector<Card> board() {
+        json dump = driver().dump();
+        std::vector<Card> cards;
+        for (auto& p : nodesWith(dump, "picture", "MMV_Back_Card_"))
+            for (auto& c : nodesWith(dump, "picture", "MMV_Front_Card_"))
+                if (c["x"] == p["x"] && c["y"] == p["y"])
+                    cards.push_back({p["picture"], Vec2(p["x"].get<float>(), p["y"].get<float>()), c});
+        return cards;
+    }
+    // The cards still face down, grouped by picture.
+    std::map<std::string, std::vector<Vec2>> hidden() {
+        std::map<std::string, std::vector<Vec2>> out;
+        for (auto& card : board())
+            if (card.cover["opacity"] == 255 && card.cover["visible"] == true)
+                out[card.picture].push_back(card.at);
+        return out;
+    }
+    void tap(Vec2 p) { driver().tap(p.x, p.y); }
+    bool inputOn() { return driver().dump()["inputEnabled"].get<bool>(); }
+};
+
+TEST_F(MemoryTest, DealLaysEveryPictureOfTheThemeTwiceUnderItsCover) {
+    int theme = view()->Theme;
+    ASSERT_GE(theme, 1);
+    ASSERT_LE(theme, 3);
+    auto cards = board();
+    ASSERT_EQ(cards.size(), 8u);
+    std::map<std::string, int> count;
+    std::set<std::pair<float, float>> places;
+    for (auto& card : cards) {
+        ++count[card.picture];
+        places.insert({card.at.x, card.at.y});
+        EXPECT_EQ(card.cover["picture"], theme == 2 ? "MMV_Front_Card_2.png" : "MMV_Front_Card_1.png");
+        EXPECT_NEAR(card.cover["scaleX"].get<float>(), 0.55f, 1e-3);
+    }
+    std::map<std::string, int> expected;
+    for (int i = 1; i <= 4; ++i)
+        expected["MMV_Back_Card_" + std::to_string(4 * (theme - 1) + i) + ".png"] = 2;
+    EXPECT_EQ(count, expected);
+    std::set<std::pair<float, float>> slots;
+    for (float y : {750.f, 540.f, 330.f, 120.f}) slots.insert({{200.f, y}, {440.f, y}});
+    EXPECT_EQ(places, slots);
+    EXPECT_EQ(effectsPlayed("Tile_effect.mp3"), 1);
+}
+
+TEST_F(MemoryTest, CardTurnsAboutTheVerticalAxisAndCannotPairWithItself) {
+    auto cards = board();
+    Vec2 a = cards[0].at;
+    float width = cards[0].cover["box"][2].get<float>();
+    tap(a);
+    EXPECT_FALSE(inputOn()) << "touch is off while a card turns";
+    driver().wait(0.1 - kFrame);
+    // Halfway through the cover's quarter turn it is drawn at cos 45 of its width.
+    json cover = board()[0].cover;
+    EXPECT_NEAR(cover["rotationY"].get<float>(), 45, 1);
+    EXPECT_NEAR(cover["box"][2].get<float>(), width * 0.7071f, 2);
+    driver().wait(0.2);  // the picture comes round from edge-on, its back (mirrored) towards the child
+    json pictureNode = nodesWith(driver().dump(), "picture", cards[0].picture)[0];
+    for (auto& n : nodesWith(driver().dump(), "picture", cards[0].picture))
+        if (n["x"].get<float>() == a.x && n["y"].get<float>() == a.y) pictureNode = n;
+    EXPECT_TRUE(pictureNode["visible"].get<bool>());
+    EXPECT_NEAR(pictureNode["rotationY"].get<float>(), 135, 1);
+    driver().wait(0.15);
+    EXPECT_TRUE(inputOn()) << "a first card opens touch again at once";
+    EXPECT_EQ(view()->Tap_Count, 1);
+
+    tap(a);  // its cover is hidden now: not taken
+    driver().wait(0.5);
+    EXPECT_EQ(view()->Tap_Count, 1);
+    EXPECT_EQ(effectsPlayed("MMV_Match_Done_SFX.mp3"), 0);
+    EXPECT_EQ(effectsPlayed("Button_Press.mp3"), 1);
+}
+
+TEST_F(MemoryTest, BoardsArePlayedToTheEndWithMismatchesAndTheThemesFollowInTurn) {
+    std::vector<int> themes{view()->Theme};
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        size_t from = Journal::get().entries().size();
+        auto down = hidden();
+        ASSERT_EQ(down.size(), 4u);
+        std::vector<std::string> names;
+        for (auto& [name, at] : down) names.push_back(name);
+
+        // A mismatch first: two different pictures turn back, with one wrong sound and one "oh no".
+        Vec2 a = down[names[0]][0], b = down[names[1]][0];
+        tap(a);
+        driver().wait(0.5);
+        tap(b);
+        driver().wait(0.4 + 0.2 + 0.4);
+        auto played = effectsSince(from);
+        EXPECT_EQ(played["Memmory_Wrong_1.mp3"] + played["Memmory_Wrong_2.mp3"], 1);
+        EXPECT_EQ(played["Ch_Girl_Oh_No.mp3"], 1);
+        EXPECT_EQ(hidden().size(), 4u) << "both cards are face down again";
+        Sprite* cover = view()->Cover[size_t(view()->Last_Row)][size_t(view()->Last_Col)];
+        EXPECT_FLOAT_EQ(cover->getRotationY(), -180);
+        EXPECT_TRUE(cover->isFlippedX())
+            << "mirrored once more, so the turned-back cover reads the right way";
+        EXPECT_EQ(view()->Pick_Name, "");
+        EXPECT_FALSE(inputOn());
+        tap(a);  // still inside the 0.6 s gate: nothing happens
+        EXPECT_EQ(view()->Tap_Count % 2, 0);
+        driver().wait(0.3);
+        EXPECT_TRUE(inputOn());
+
+        // Then every pair in turn; the first card after the mismatch starts a new pair.
+        for (size_t i = 0; i < names.size(); ++i) {
+            auto& at = down[names[i]];
+            tap(at[0]);
+            driver().wait(0.5);
+            tap(at[1]);
+            driver().wait(0.45);
+            EXPECT_EQ(view()->Pair_Count, int(i) + 1);
+            EXPECT_TRUE(inputOn()) << "a pair opens touch at once";
+        }
+        played = effectsSince(from);
+        EXPECT_EQ(played["MMV_Match_Done_SFX.mp3"], 4);
+        EXPECT_EQ(played["Button_Press.mp3"], 10);
+        for (auto& card : board()) EXPECT_EQ(card.cover["opacity"], 0);
+        EXPECT_EQ(bridgeCalls("vibrate"), 10 * (round + 1));
+
+        // 3 s later the board shrinks away, 1 s after that the next theme is dealt.
+        tap(down[names[0]][0]);
+        driver().wait(3.0);
+        EXPECT_EQ(view()->Tap_Count, 10 * (round + 1)) << "nothing to tap on a finished board";
+        driver().wait(0.5);
+        EXPECT_EQ(board()[0].cover["scaleX"], 0);
+        driver().wait(1.0);
+        EXPECT_EQ(effectsSince(from)["Tile_effect.mp3"], 1);
+        driver().wait(0.6);
+        themes.push_back(view()->Theme);
+    }
+    for (size_t i = 1; i < themes.size(); ++i) EXPECT_EQ(themes[i], themes[i - 1] % 3 + 1);
 }
 
 }  // namespace
