@@ -191,6 +191,8 @@ void setUrlOpener(bool (*opener)(const std::string& url)) {
     urlOpener = opener ? opener : xdgOpen;
 }
 
+bool hasDefaultUrlOpener() { return urlOpener == xdgOpen; }
+
 namespace random {
 
 namespace {

@@ -23,6 +23,7 @@ bool readText(const std::string& name, std::string& out);
 bool openUrl(const std::string& url);
 // Tests and headless runs replace the opener (the default runs xdg-open).
 void setUrlOpener(bool (*opener)(const std::string& url));
+bool hasDefaultUrlOpener();
 
 namespace random {
 // Makes all three sources reproducible (--seed N); without it they are seeded from the random device.

@@ -166,9 +166,8 @@ bool Runtime::init() {
             if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
         }
         Audio::get().setBackend(makeSilentBackend());
-        setUrlOpener(headlessUrlOpener);
+        if (hasDefaultUrlOpener()) setUrlOpener(headlessUrlOpener);
     } else {
-        setUrlOpener(nullptr);
         int w = opts_.width, h = opts_.height;
         SDL_DisplayMode dm;
         if (SDL_GetDesktopDisplayMode(0, &dm) == 0 && h > dm.h * 0.9) {
