@@ -2,7 +2,6 @@
 #include <fstream>
 
 #include "bridge/BridgeClass.h"
-#include "engine/Platform.h"
 #include "kit/Setting_Panel.h"
 #include "tests/game/GameFixture.h"
 
@@ -105,23 +104,18 @@ TEST_F(BridgeTest, RewardsReachOnlyTheRegisteredLiveListener) {
 
 // ---------------------------------------------------------------- the desktop side
 
-std::vector<std::string> g_opened;
-bool recordUrl(const std::string& url) {
-    g_opened.push_back(url);
-    return true;
-}
-
 class DesktopTest : public GameFixture {
   protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        g_opened.clear();
-        setUrlOpener(&recordUrl);
-    }
     void TearDown() override {
-        setUrlOpener(nullptr);
         PromoDeck::removePromoDeckRewardListener();
         GameFixture::TearDown();
+    }
+    // Addresses the platform side handed to the system browser (headless runs only log them).
+    static std::vector<std::string> opened() {
+        std::vector<std::string> out;
+        for (auto& e : journal("platform"))
+            if (e.contains("url") && e.value("opened", false)) out.push_back(e["url"]);
+        return out;
     }
 };
 
@@ -144,7 +138,7 @@ TEST_F(DesktopTest, SettingsFileChangesTheAnswersAndABadOneIsIgnored) {
     EXPECT_FALSE(BridgeClass::Get_Consent());
     EXPECT_TRUE(PromoDeck::isInterstitalADLoaded());
     BridgeClass::MoreGame();
-    EXPECT_EQ(g_opened, std::vector<std::string>{"https://example.org/more"});
+    EXPECT_EQ(opened(), std::vector<std::string>{"https://example.org/more"});
     EXPECT_TRUE(logged("\"privacyUrl\""));
     EXPECT_EQ(Privacy_Page_Address(), desktop::Settings().privacyUrl) << "a wrong member keeps its default";
 
