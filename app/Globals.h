@@ -100,5 +100,5 @@ extern Hand_Indication* DVT_Hand;
 // Every global back to its program-load value, MAZE_LVL excepted (tests run many games in one process).
 void Globals_Reset();
 
-// Every global above by its name into `out` (handles as null or a hex address), for the driver's dump.
+// Every global above by its name into `out` (handles as whether they are set), for the driver's dump.
 void Globals_Dump(nlohmann::json& out);

@@ -15,6 +15,7 @@
 
 #include "app/GameHooks.h"
 #include "app/Globals.h"
+#include "app/LevelTable.h"
 #include "desktop/Desktop_Platform.h"
 #include "engine/Bridge.h"
 #include "engine/Director.h"
@@ -56,6 +57,14 @@ class GameFixture : public ::testing::Test {
     void level(int n, double settle = 0) {
         std::string error;
         ASSERT_TRUE(driver_->command("level " + std::to_string(n), error)) << error;
+        if (settle > 0) driver_->wait(settle);
+    }
+    // Level n as the level table starts it, but always on the interim level scene (the plain frame with its
+    // panel), so tests of the shell do not depend on any game.
+    void interim(int n, double settle = 0, float fade = 1.0f) {
+        Selected_Level = n;
+        IS_Print = true;
+        Director::getInstance()->replaceScene(Interim_Level_Scene(), fade);
         if (settle > 0) driver_->wait(settle);
     }
     void write(const std::string& name, const std::string& body) const {

@@ -24,20 +24,21 @@ TEST_F(FlowTest, DoneButtonAfterFiveSecondsEndsTheLevelAndLeavesForTheLevelScree
     start();
     run("level 12\nwait 1.5\n");
     auto d = driver().dump();
-    EXPECT_EQ(d["layer"], "Interim_Level");
+    std::string levelLayer = d["layer"];
+    EXPECT_TRUE(levelLayer == "Interim_Level" || levelLayer == Level_Class_Name(12)) << levelLayer;
     EXPECT_EQ(d["globals"]["Selected_Level"], 12);
     const nlohmann::json* panel = find(d["nodes"], "Setting_Panel");
     ASSERT_NE(panel, nullptr) << "the level shows its panel";
     EXPECT_EQ(panel->at("z"), 3);
-    EXPECT_NE(d["globals"]["MMV_STN"], nullptr);
-    EXPECT_NE(d["globals"]["MMV_Hand"], nullptr);
+    EXPECT_EQ(d["globals"]["MMV_STN"], true);
+    EXPECT_EQ(d["globals"]["MMV_Hand"], true);
 
     run("wait 3.3\ntap 50 840\n");  // 4.8 s: the done button is not there yet
     EXPECT_EQ(driver().dump()["globals"]["PLAY_LEVEL_COUNT"], 0);
     run("wait 0.3\ntap 50 840\n");
     EXPECT_EQ(driver().dump()["globals"]["PLAY_LEVEL_COUNT"], 1);
     run("wait 0.27\n");
-    EXPECT_EQ(layerName(), "Interim_Level");
+    EXPECT_EQ(layerName(), levelLayer);
     run("wait 0.05\n");
     EXPECT_EQ(layerName(), "LevelScreen") << "0.31 s after the tap";
     auto replaces = journal("scene");
@@ -70,8 +71,9 @@ TEST_F(FlowTest, LevelStartFadeFollowsConnectivityAndTheDelay) {
     run("level 6\nwait 0.1\n");
     EXPECT_EQ(journal("scene").back()["fade"], 0.0);
     EXPECT_TRUE(logged("is connected: 1"));
-    run("level 0\nlevel 28\n");
-    EXPECT_EQ(layerName(), "Interim_Level") << "numbers outside the table start nothing";
+    std::string before = layerName();
+    run("level 0\nlevel 28\nwait 0.1\n");
+    EXPECT_EQ(layerName(), before) << "numbers outside the table start nothing";
 }
 
 }  // namespace

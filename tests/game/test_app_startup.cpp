@@ -128,7 +128,7 @@ TEST_F(StartupTest, DeletingFirstTimeAloneRerunsEveryFirstRunWrite) {
 
 TEST_F(StartupTest, BackgroundStopsOnlyTheFrameLoop) {
     start();
-    level(12, 2);
+    interim(12, 2);
     AppDelegate app;
     double before = director()->getTime();
     auto globals = driver().dump()["globals"];

@@ -183,7 +183,7 @@ TEST_F(DesktopTest, RewardedVideoIsAnInterludeThatThenReportsTheReward) {
     start();
     Recorder r;
     PromoDeck::setPromoDeckRewardListener(&r);
-    level(12, 1.5);
+    interim(12, 1.5);
     BridgeClass::Show_Reward_Ad();
     EXPECT_EQ(r.got, std::vector<std::string>{"loaded"});
     driver().backKey();  // the interlude takes every input
@@ -210,7 +210,7 @@ TEST_F(DesktopTest, ARewardThatFailsToLoadSaysSo) {
 
 TEST_F(DesktopTest, AnalyticsAndPlatformEventsStayOnThisMachine) {
     start();
-    level(22, 1.5);
+    interim(22, 1.5);
     HP_STN->Log_Print();
     BridgeClass::Vibrate(30);
     BridgeClass::RateGame();

@@ -22,7 +22,7 @@ class PanelTest : public GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         start();
-        level(12, 1.5);
+        interim(12, 1.5);
         ASSERT_NE(MMV_STN, nullptr);
         panel = MMV_STN;
     }
@@ -177,7 +177,7 @@ TEST_F(PanelTest, GameOverPopupShowsTheScoreAndRaisesTheHighScore) {
     const ScoreCase cases[] = {{10, 42, "42", "42", 42}, {42, 5, "5", "42", 42}, {0, 0, "0", "0", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scoreLabel);
-        level(1, 1.5);
+        interim(1, 1.5);
         Store::get().setInt("High_Score", c.stored);
         Best_Score = c.best;
         FUV_STN->Level_GameOver_Call();
@@ -193,7 +193,7 @@ TEST_F(PanelTest, GameOverPopupShowsTheScoreAndRaisesTheHighScore) {
 }
 
 TEST_F(PanelTest, GameOverButtonsLeaveForTheLevelScreenOrReplay) {
-    level(1, 1.5);
+    interim(1, 1.5);
     size_t startsBefore = analyticsNames().size();
     FUV_STN->Level_GameOver_Call();
     driver().wait(1.2);
@@ -227,7 +227,7 @@ class PanelAnalyticsTest : public GameFixture {};
 
 TEST_F(PanelAnalyticsTest, ScreenAndStartAreReportedOnceWithTheExactNames) {
     start();
-    level(3, 1.5);
+    interim(3, 1.5);
     EXPECT_EQ(analyticsNames(),
               (std::vector<std::string>{"screen:Vegetable_View _Screen", "event:Vegetable_View _Start"}));
     auto screen = journal("analytics")[1];
@@ -263,10 +263,8 @@ class PopupTimingTest : public GameFixture {};
 // A new panel clears PopupOpen one second after its creation; an exit popup opened within that second must
 // keep it, or YES and NO stop answering while the level reacts under the popup.
 TEST_F(PopupTimingTest, EarlyExitPopupSurvivesTheOneSecondClear) {
-    write("desktop.json",
-          R"({"online": true})");  // online with the delay reached: the level starts without a fade
     start();
-    level(12, 0.5);
+    interim(12, 0.5, 0);  // as online with the delay reached: the level starts without a fade
     driver().backKey();
     ASSERT_TRUE(PopupOpen);
     driver().wait(0.8);
