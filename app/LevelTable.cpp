@@ -17,14 +17,14 @@
 namespace {
 
 struct Level_Row {
-  const char *name = "";
-  Setting_Panel **panel = nullptr;
-  Hand_Indication **hand = nullptr;
-  Level_Factory factory = nullptr;
+    const char* name = "";
+    Setting_Panel** panel = nullptr;
+    Hand_Indication** hand = nullptr;
+    Level_Factory factory = nullptr;
 };
 
-// One line per level. A level's own screen replaces Interim_Level_Scene with
-// its factory, for example &Mini_Game::createScene<Memory_Match_View>.
+// One line per level. A level's own screen replaces Interim_Level_Scene with its factory, for example
+// &Mini_Game::createScene<Memory_Match_View>.
 const Level_Row kLevels[28] = {
     {},
     /*  1 */ {"Flappy_Unicorn_View", &FUV_STN, &FUV_Hand, &Flappy_Unicorn_View::createScene},
@@ -35,20 +35,17 @@ const Level_Row kLevels[28] = {
     /*  6 */ {"Balloon_Pop", &Pop_STN, &Pop_Hand, &Interim_Level_Scene},
     /*  7 */ {"Smart_Shape", &SS_STN, &SS_Hand, &Interim_Level_Scene},
     /*  8 */ {"Fridgemagnet_View", &FMV_STN, &FMV_Hand, &Interim_Level_Scene},
-    /*  9 */
-    {"FishShadow_Match_View", &FSMV_STN, &FSMV_Hand, &Interim_Level_Scene},
+    /*  9 */ {"FishShadow_Match_View", &FSMV_STN, &FSMV_Hand, &Interim_Level_Scene},
     /* 10 */ {"Hot_Air_Balloon", &HAB_STN, &HAB_Hand, &Interim_Level_Scene},
     /* 11 */ {"Character_Match", &CM_STN, &CM_Hand, &Interim_Level_Scene},
     /* 12 */ {"Memory_Match_View", &MMV_STN, &MMV_Hand, &Memory_Match_View::createScene},
     /* 13 */ {"Popit_View", &Popit_STN, &Popit_Hand, &Interim_Level_Scene},
     /* 14 */ {"Jigsaw_View", &JV_STN, &JV_Hand, &Interim_Level_Scene},
-    /* 15 */
-    {"Expression_Making_View", &EMV_STN, &EMV_Hand, &Interim_Level_Scene},
+    /* 15 */ {"Expression_Making_View", &EMV_STN, &EMV_Hand, &Interim_Level_Scene},
     /* 16 */ {"BalloonSplash", &BS_STN, &BS_Hand, &Interim_Level_Scene},
     /* 17 */ {"Dot_Connect_View", &DCCV_STN, &DCCV_Hand, &Interim_Level_Scene},
     /* 18 */ {"FindOddOne_View", &FOOV_STN, &FOOV_Hand, &Interim_Level_Scene},
-    /* 19 */
-    {"Musical_Insrument", &Musical_STN, &Musical_Hand, &Musical_Insrument::createScene},
+    /* 19 */ {"Musical_Insrument", &Musical_STN, &Musical_Hand, &Musical_Insrument::createScene},
     /* 20 */ {"Food_Collect", &FCV_STN, &FCV_Hand, &Interim_Level_Scene},
     /* 21 */ {"Maze_Puzzle_View", &MPV_STN, &MPV_Hand, &Interim_Level_Scene},
     /* 22 */ {"HalfPuzzle", &HP_STN, &HP_Hand, &Interim_Level_Scene},
@@ -59,65 +56,61 @@ const Level_Row kLevels[28] = {
     /* 27 */ {"Dressup_View_Two", &DVT_STN, &DVT_Hand, &Interim_Level_Scene},
 };
 
-const Level_Row *row(int level) {
-  return (level >= 1 && level <= 27) ? &kLevels[level] : nullptr;
+const Level_Row* row(int level) {
+    return (level >= 1 && level <= 27) ? &kLevels[level] : nullptr;
 }
 
-// A level whose own screen is not built yet: the frame with its panel and hint
-// hand, and its name.
+// A level whose own screen is not built yet: the frame with its panel and hint hand, and its name.
 class Interim_Level : public Mini_Game {
-public:
-  bool init() override {
-    const Level_Row *r = row(Selected_Level);
-    static Setting_Panel *spare_panel = nullptr;
-    static Hand_Indication *spare_hand = nullptr;
-    if (!Frame_Begin(r ? *r->panel : spare_panel, r ? *r->hand : spare_hand))
-      return false;
-    addChild(gk::LayerColor::create(gk::Color4B(250, 214, 236, 255)), -1);
-    auto *title =
-        gk::Label::createWithTTF(r ? r->name : "", "MilkyNice-Clean.ttf", 48);
-    title->setTextColor(gk::Color4B(120, 60, 160, 255));
-    title->setPosition(320, 620);
-    addChild(title);
-    auto *number = gk::Label::createWithTTF(
-        "Level " + std::to_string(Selected_Level), "MilkyNice-Clean.ttf", 64);
-    number->setTextColor(gk::Color4B(120, 60, 160, 255));
-    number->setPosition(320, 520);
-    addChild(number);
-    Frame_End();
-    return true;
-  }
+  public:
+    bool init() override {
+        const Level_Row* r = row(Selected_Level);
+        static Setting_Panel* spare_panel = nullptr;
+        static Hand_Indication* spare_hand = nullptr;
+        if (!Frame_Begin(r ? *r->panel : spare_panel, r ? *r->hand : spare_hand)) return false;
+        addChild(gk::LayerColor::create(gk::Color4B(250, 214, 236, 255)), -1);
+        auto* title = gk::Label::createWithTTF(r ? r->name : "", "MilkyNice-Clean.ttf", 48);
+        title->setTextColor(gk::Color4B(120, 60, 160, 255));
+        title->setPosition(320, 620);
+        addChild(title);
+        auto* number =
+            gk::Label::createWithTTF("Level " + std::to_string(Selected_Level), "MilkyNice-Clean.ttf", 64);
+        number->setTextColor(gk::Color4B(120, 60, 160, 255));
+        number->setPosition(320, 520);
+        addChild(number);
+        Frame_End();
+        return true;
+    }
 };
 
-} // namespace
+}  // namespace
 
-gk::Scene *Interim_Level_Scene() {
-  return Mini_Game::createScene<Interim_Level>();
+gk::Scene* Interim_Level_Scene() {
+    return Mini_Game::createScene<Interim_Level>();
 }
 
 Level_Factory Level_Table_Factory(int level) {
-  const Level_Row *r = row(level);
-  return r ? r->factory : nullptr;
+    const Level_Row* r = row(level);
+    return r ? r->factory : nullptr;
 }
 
-const char *Level_Class_Name(int level) {
-  const Level_Row *r = row(level);
-  return r ? r->name : "";
+const char* Level_Class_Name(int level) {
+    const Level_Row* r = row(level);
+    return r ? r->name : "";
 }
 
-gk::Scene *Level_Scene(int level) {
-  Level_Factory f = Level_Table_Factory(level);
-  return f ? f() : nullptr;
+gk::Scene* Level_Scene(int level) {
+    Level_Factory f = Level_Table_Factory(level);
+    return f ? f() : nullptr;
 }
 
 float Level_Fade_Duration(bool online) {
-  return (online && Full_Ad_CNT >= Full_AD_Delay) ? 0.0f : 1.0f;
+    return (online && Full_Ad_CNT >= Full_AD_Delay) ? 0.0f : 1.0f;
 }
 
 void Level_Table_Replace_Scene() {
-  IS_Print = true;
-  float d = Level_Fade_Duration(BridgeClass::Is_Connected());
-  gk::Scene *scene = Level_Scene(Selected_Level);
-  if (scene)
-    gk::Director::getInstance()->replaceScene(scene, d);
+    IS_Print = true;
+    float d = Level_Fade_Duration(BridgeClass::Is_Connected());
+    gk::Scene* scene = Level_Scene(Selected_Level);
+    if (scene) gk::Director::getInstance()->replaceScene(scene, d);
 }
