@@ -144,6 +144,10 @@ def text_layer(s, x, y, w, h, label="", size=None, fill="#ffffff", stroke=INK, a
 
 @kind("fill")
 def fill_layer(s, x, y, w, h, color="#000000", opacity=None, **_):
+    x0, y0, x1, y1 = s.reach(x, y, w, h)   # a full-bleed picture: on into the margins
+    x0, y0, x1, y1 = min(x0, x), min(y0, y), max(x1, x + w), max(y1, y + h)
+    if (x0, y0, x1, y1) != (x, y, x + w, y + h):
+        x, y, w, h = x0, y0, x1 - x0, y1 - y0
     s.add(rect(x, y, w, h, 0, col(color) if not color.startswith("#") else color,
                opacity=opacity))
 

@@ -259,7 +259,12 @@ def music_note(s, x, y, w, h, color="pink", double=False, **_):
 
 @kind("stage")
 def stage(s, x, y, w, h, **_):
-    """Music room backdrop: curtains, spotlights and a wooden stage floor."""
+    """Music room backdrop: curtains, spotlights and a wooden stage floor. In a full-bleed picture
+    the floor goes on down and sideways, the curtains fold on outwards, the valance runs on and a
+    dark red header sits above it."""
+    x0, y0, x1, y1 = s.reach(x, y, w, h)
+    bleed = (x0, y0, x1, y1) != (x, y, x + w, y + h)
+    stroke = None if bleed else INK     # the outline along the picture's edges would be a seam
     s.add(rect(x, y, w, h, 0, s.lin([(0, col("night", 1)), (0.6, col("purple", 1)), (1, col("pink", 1))])))
     for k in range(5):
         cx = x + w * (0.1 + k * 0.2)
@@ -269,23 +274,54 @@ def stage(s, x, y, w, h, **_):
     for k in range(18):
         s.add(twinkle(x + (k * 137) % w, y + 160 + (k * 89) % int(h * 0.45), 6 + k % 4 * 3, "#ffffff", 0.6))
     floor_y = y + h * 0.8
-    s.add(rect(x, floor_y, w, h - (floor_y - y), 0, s.lin([(0, col("orange", 1)), (1, col("brown", 1))]), INK, 6))
-    for k in range(1, 6):
-        s.add(path(f"M{fmt(x)},{fmt(floor_y + k * 42)} L{fmt(x + w)},{fmt(floor_y + k * 42)}", None, col("brown", 2), 3))
+    wood = [(0, col("orange", 1)), (1, col("brown", 1))]
+    s.add(rect(x, floor_y, w, h - (floor_y - y), 0, s.lin(wood), stroke, 6))
+    if bleed:
+        if x0 < x:
+            s.add(rect(x0, floor_y, x - x0, h - (floor_y - y), 0, s.lin(wood)))
+        if x1 > x + w:
+            s.add(rect(x + w, floor_y, x1 - x - w, h - (floor_y - y), 0, s.lin(wood)))
+        if y1 > y + h:
+            s.add(rect(x0, y + h, x1 - x0, y1 - y - h, 0, col("brown", 1)))
+        s.add(path(f"M{fmt(x0)},{fmt(floor_y)} L{fmt(x1)},{fmt(floor_y)}", None, INK, 6))
+    k = 1
+    while floor_y + k * 42 < (y1 if bleed else y + h) and (bleed or k < 6):
+        s.add(path(f"M{fmt(x0)},{fmt(floor_y + k * 42)} L{fmt(x1)},{fmt(floor_y + k * 42)}", None, col("brown", 2), 3))
+        k += 1
     for side in (-1, 1):
         bx = x if side < 0 else x + w
         cur = (f"M{fmt(bx)},{fmt(y)} L{fmt(bx - side * 150)},{fmt(y)} Q{fmt(bx - side * 90)},{fmt(y + h * 0.4)} "
-               f"{fmt(bx - side * 120)},{fmt(floor_y)} L{fmt(bx)},{fmt(floor_y)} Z")
-        s.add(path(cur, s.lin([(0, col("red", 1)), (1, col("red", 2))], 0, 0, 1, 0), INK, 7))
+               f"{fmt(bx - side * 120)},{fmt(floor_y)} L{fmt(bx)},{fmt(floor_y)}")
+        s.add(path(cur + " Z", s.lin([(0, col("red", 1)), (1, col("red", 2))], 0, 0, 1, 0), stroke, 7))
+        if bleed:
+            s.add(path(cur, None, INK, 7))
         for k in range(1, 4):
             px = bx - side * 36 * k
             s.add(path(f"M{fmt(px)},{fmt(y + 10)} Q{fmt(px + side * 10)},{fmt(y + h * 0.4)} {fmt(px)},{fmt(floor_y - 10)}",
                        None, col("red", 2), 5))
-    val = (f"M{fmt(x)},{fmt(y)} L{fmt(x + w)},{fmt(y)} L{fmt(x + w)},{fmt(y + 90)} "
-           + " ".join(f"Q{fmt(x + w - (k + 0.5) * w / 6)},{fmt(y + 150)} {fmt(x + w - (k + 1) * w / 6)},{fmt(y + 90)}"
-                      for k in range(6)) + " Z")
+        if bleed and (x0 < x if side < 0 else x1 > x + w):
+            # the curtain folds on outwards: its shading mirrored at the edge, and more folds
+            ox = bx - 150 if side < 0 else bx
+            # left of the left edge dark to light, right of the right edge the same: both mirror the curtain
+            s.add(rect(ox, y, 150, floor_y - y, 0, s.lin([(0, col("red", 2)), (1, col("red", 1))], 0, 0, 1, 0)))
+            for k in range(1, 4):
+                px = bx + side * 36 * k
+                s.add(path(f"M{fmt(px)},{fmt(y + 10)} Q{fmt(px - side * 10)},{fmt(y + h * 0.4)} {fmt(px)},{fmt(floor_y - 10)}",
+                           None, col("red", 2), 5))
+            s.add(path(f"M{fmt(ox)},{fmt(floor_y)} L{fmt(ox + 150)},{fmt(floor_y)}", None, INK, 7))
+    if y0 < y:
+        s.add(rect(x0, y0, x1 - x0, y - y0, 0, s.lin([(0, col("red", 2)), (1, col("red", 1))])))
+        s.add(path(f"M{fmt(x0)},{fmt(y - 36)} L{fmt(x1)},{fmt(y - 36)}", None, col("gold"), 10))
+    sc = w / 6      # the valance's scallops, from the right edge leftwards
+    k_lo = -math.ceil((x1 + 10 - x - w) / sc) if bleed else 0   # its ends and their outline off the picture
+    k_hi = 5 + (math.ceil((x + 10 - x0) / sc) if bleed else 0)
+    xr, xl = x + w - k_lo * sc, x + w - (k_hi + 1) * sc
+    val = (f"M{fmt(xl)},{fmt(y)} L{fmt(xr)},{fmt(y)} L{fmt(xr)},{fmt(y + 90)} "
+           + " ".join(f"Q{fmt(x + w - (k + 0.5) * sc)},{fmt(y + 150)} {fmt(x + w - (k + 1) * sc)},{fmt(y + 90)}"
+                      for k in range(k_lo, k_hi + 1)) + " Z")
     s.add(path(val, s.fill3("red"), INK, 7))
-    s.add(path(f"M{fmt(x)},{fmt(y + 40)} L{fmt(x + w)},{fmt(y + 40)}", None, col("gold"), 10))
+    s.add(path(f"M{fmt(x0 if bleed else x)},{fmt(y + 40)} L{fmt(x1 if bleed else x + w)},{fmt(y + 40)}", None,
+               col("gold"), 10))
 
 
 _ = (text, poly)

@@ -11,7 +11,7 @@ from .core import ContentError
 from .svg import Svg, fmt, group
 
 LAYER_KEYS = {"kind", "box", "rotate", "flip", "opacity", "scale"}
-ENTRY_KEYS = {"size", "layers", "svg", "n", "m", "index", "note"}
+ENTRY_KEYS = {"size", "layers", "svg", "n", "m", "index", "note", "bleed"}
 
 
 def svg_sources(params, origin):
@@ -74,13 +74,19 @@ def build_svg(params, origin):
     w, h = params["size"]
     s = Svg(w, h)
     s.content_root = base.parent
+    # A full-bleed picture: the design area sits centred with margins of bleed = [mx, my] around
+    # it; layer boxes are given in design units and kinds that know scenery run it on outwards.
+    mx, my = params.get("bleed", (0, 0))
+    if mx < 0 or my < 0 or 2 * mx >= w or 2 * my >= h:
+        raise ContentError(f"bleed {[mx, my]} does not fit a picture of {[w, h]}")
+    s.design = (mx, my, w - 2 * mx, h - 2 * my)
     layers = _layers(params)
     if not layers:
         raise ContentError("picture needs layers, kind or svg")
     for k, layer in enumerate(layers):
         kname = layer.get("kind")
-        box = layer.get("box", [0, 0, w, h])
-        bx, by, bw, bh = box
+        box = layer.get("box", [0, 0, w - 2 * mx, h - 2 * my])
+        bx, by, bw, bh = box[0] + mx, box[1] + my, box[2], box[3]
         mark = len(s.body)
         if kname == "svg_file":
             s.add(embed_svg((base / layer["file"]).read_text(), bx, by, bw, bh, f"e{k}_"))

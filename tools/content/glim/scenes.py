@@ -474,30 +474,118 @@ def _hills(s, w, h, y0, colors, seed=3):
     return out
 
 
+def _hills_bleed(s, x, y, w, h, y0, colors, seed, ext):
+    """The hills of `_hills` in a box, run on into the margins of a full-bleed picture: past each
+    box edge the hill line goes on mirrored (a soft dip between two hills) and the front hill's
+    ground fills the bottom margin. The fills keep their gradient span, so inside the box the
+    hills look as without margins; only the outline along the box's edges is gone."""
+    x0, _y0, x1, y1 = ext
+    rnd = _lcg(seed)
+    out = []
+    for k, c in enumerate(colors):
+        base = y0 + k * h * 0.05
+        amp = h * 0.03
+        steps = 4
+        knots = [x]                       # the line in the box: quadratic pieces from knot to knot
+        heights = [base]
+        ctrls = []
+        for i in range(steps):
+            ctrls.append((x + w * (i + 0.5) / steps, base - amp * (0.6 + next(rnd))))
+            knots.append(x + w * (i + 1) / steps)
+            heights.append(base + amp * (next(rnd) - 0.5) * 0.6)
+        # tile j covers [x + j w, x + (j + 1) w]: the box's line, mirrored in the odd tiles
+        pieces = []
+        for j in range(math.floor((x0 - x) / w), math.ceil((x1 - x) / w)):
+            if j % 2 == 0:
+                for i in range(steps):
+                    pieces.append(((ctrls[i][0] + j * w, ctrls[i][1]), (knots[i + 1] + j * w, heights[i + 1])))
+            else:
+                m = 2 * x + (j + 1) * w
+                for i in reversed(range(steps)):
+                    pieces.append(((m - ctrls[i][0], ctrls[i][1]), (m - knots[i], heights[i])))
+        j0 = math.floor((x0 - x) / w)
+        start = (x + j0 * w, base if j0 % 2 == 0 else heights[-1])
+        line = f"M{fmt(start[0])},{fmt(start[1])}" + "".join(
+            f" Q{fmt(cx)},{fmt(cy)} {fmt(ex)},{fmt(ey)}" for (cx, cy), (ex, ey) in pieces)
+        end = pieces[-1][1][0]
+        out.append(path(f"M{fmt(start[0])},{fmt(y + h)} L{line[1:]} L{fmt(end)},{fmt(y + h)} Z", s.fill3(c)))
+        if y1 > y + h:
+            out.append(rect(x0, y + h, x1 - x0, y1 - y - h, 0, col(c, 1)))
+        out.append(path(line, None, INK, 5))
+    return out
+
+
+def _margin_spots(s, rnd, count, region, keep_out, pad):
+    """Up to `count` points in region (x0, y0, x1, y1), each at least pad away from keep_out and
+    twice that from each other."""
+    rx0, ry0, rx1, ry1 = region
+    kx0, ky0, kx1, ky1 = keep_out
+    spots = []
+    for _try in range(count * 40):
+        if len(spots) >= count or rx1 <= rx0 or ry1 <= ry0:
+            break
+        px, py = rx0 + next(rnd) * (rx1 - rx0), ry0 + next(rnd) * (ry1 - ry0)
+        if kx0 - pad < px < kx1 + pad and ky0 - pad < py < ky1 + pad:
+            continue
+        if px < pad or px > s.w - pad:   # whole inside the picture, so strips still tile
+            continue
+        if any((px - qx) ** 2 + (py - qy) ** 2 < 4 * pad * pad for qx, qy in spots):
+            continue
+        spots.append((px, py))
+    return spots
+
+
 @kind("sky_background")
 def sky_background(s, x, y, w, h, top="lilac", bottom="pink", hills=("mint", "green"),
                    hill_y=0.8, clouds=4, stars=14, seed=7, rainbow=False, **_):
-    """Full-screen backdrop: soft gradient sky, clouds, twinkles, rounded hills."""
-    s.add(rect(x, y, w, h, 0, s.lin([(0, col(top, 1)), (0.55, col(bottom, 0)),
-                                     (1, col(bottom, 1))])))
+    """Full-screen backdrop: soft gradient sky, clouds, twinkles, rounded hills. In a full-bleed
+    picture the sky goes on up, sideways and down, with twinkles of its own, and the hills run on."""
+    stops = [(0, col(top, 1)), (0.55, col(bottom, 0)), (1, col(bottom, 1))]
+    ext = s.reach(x, y, w, h)
+    x0, y0, x1, y1 = ext
+    if x0 < x:
+        s.add(rect(x0, y, x - x0, h, 0, s.lin(stops)))
+    if x1 > x + w:
+        s.add(rect(x + w, y, x1 - x - w, h, 0, s.lin(stops)))
+    if y0 < y:
+        s.add(rect(x0, y0, x1 - x0, y - y0, 0, col(top, 1)))
+    if y1 > y + h:
+        s.add(rect(x0, y + h, x1 - x0, y1 - y - h, 0, col(bottom, 1)))
+    s.add(rect(x, y, w, h, 0, s.lin(stops)))
     rnd = _lcg(seed)
     for _k in range(stars):
         px, py = x + next(rnd) * w, y + next(rnd) * h * hill_y * 0.85
         s.add(twinkle(px, py, 6 + next(rnd) * 12, "#ffffff", 0.5 + next(rnd) * 0.4))
+    if ext != (x, y, x + w, y + h) and stars:
+        more = _lcg(seed + 7919)
+        sky_bottom = y + h * hill_y * 0.85 if hills else y1
+        area = (x1 - x0) * (sky_bottom - y0) - w * min(h, sky_bottom - y)
+        count = round(stars * area / (w * h * hill_y * 0.85))
+        for px, py in _margin_spots(s, more, count, (x0, y0, x1, sky_bottom), (x, y, x + w, y + h), 20):
+            s.add(twinkle(px, py, 6 + next(more) * 10, "#ffffff", 0.5 + next(more) * 0.4))
     for k in range(clouds):
         cw = w * (0.28 + next(rnd) * 0.18)
         cx = x + w * ((k + 0.5) / clouds) + (next(rnd) - 0.5) * w * 0.2
         cy = y + h * (0.12 + next(rnd) * 0.5 * hill_y)
         s.add(path(cloud_path(cx, cy, cw), "#ffffff", opacity=0.85))
     if hills:
-        s.add(*_hills(s, w, h, h * hill_y, list(hills), seed))
+        if ext != (x, y, x + w, y + h):
+            s.add(*_hills_bleed(s, x, y, w, h, y + h * hill_y, list(hills), seed, ext))
+        else:
+            s.add(*_hills(s, w, h, h * hill_y, list(hills), seed))
 
 
 @kind("dots_pattern")
 def dots_pattern(s, x, y, w, h, color="#ffffff", opacity=0.18, step=64, r=8, **_):
+    """A staggered grid of dots; in a full-bleed picture the grid runs on into the margins."""
+    x0, y0, x1, y1 = s.reach(x, y, w, h)
+    rows = range(-int((y - y0) // step) - 1 if y0 < y else 0,
+                 int(h // step) + 2 + (int((y1 - y - h) // step) + 1 if y1 > y + h else 0))
+    cols = range(-int((x - x0) // step) - 2 if x0 < x else 0,
+                 int(w // step) + 2 + (int((x1 - x - w) // step) + 1 if x1 > x + w else 0))
     out = []
-    for row in range(int(h // step) + 2):
-        for c in range(int(w // step) + 2):
+    for row in rows:
+        for c in cols:
             px = x + c * step + (step / 2 if row % 2 else 0)
             out.append(circle(px, y + row * step, r, color))
     s.add(group(out, opacity=opacity))
@@ -764,14 +852,27 @@ def meadow(s, x, y, w, h, ground_y=0.79, seed=5, flowers=9, trees=True, **_):
                 s.add(circle(tx + (next(rnd) - 0.5) * th * 0.5, gy - th * (0.5 + next(rnd) * 0.35),
                              7, s.fill3("red"), INK, 3))
     cols = ["pink", "lemon", "sky", "purple", "coral"]
+
+    def flower(fx, fy, r, c):
+        s.add(path(f"M{fmt(fx)},{fmt(fy)} L{fmt(fx)},{fmt(fy + r * 2.2)}", None, col("green", 2), 5))
+        petals = [circle(fx + r * 0.9 * math.cos(math.radians(a)), fy + r * 0.9 * math.sin(math.radians(a)),
+                         r * 0.62, s.fill3(c)) for a in range(0, 360, 72)]
+        s.add(union(petals, None, 3), circle(fx, fy, r * 0.45, s.fill3("lemon"), INK, 3))
+
     for k in range(flowers):
         fx = x + w * (k + 0.5) / flowers + (next(rnd) - 0.5) * 30
         fy = gy + 30 + next(rnd) * h * 0.12
         r = 12 + next(rnd) * 6
-        s.add(path(f"M{fmt(fx)},{fmt(fy)} L{fmt(fx)},{fmt(fy + r * 2.2)}", None, col("green", 2), 5))
-        petals = [circle(fx + r * 0.9 * math.cos(math.radians(a)), fy + r * 0.9 * math.sin(math.radians(a)),
-                         r * 0.62, s.fill3(cols[k % len(cols)])) for a in range(0, 360, 72)]
-        s.add(union(petals, None, 3), circle(fx, fy, r * 0.45, s.fill3("lemon"), INK, 3))
+        flower(fx, fy, r, cols[k % len(cols)])
+    # In a full-bleed picture a few more grow on the ground in the margins.
+    x0, y0, x1, y1 = s.reach(x, y, w, h)
+    if flowers and (x0, y0, x1, y1) != (x, y, x + w, y + h):
+        more = _lcg(seed + 7919)
+        region = (x0, gy + 30, x1, y1 - 45)
+        area = (x1 - x0) * (y1 - 45 - gy - 30) - w * (y + h - gy - 30)
+        count = round(flowers * area / (w * (y + h - gy - 30)))
+        for k, (fx, fy) in enumerate(_margin_spots(s, more, count, region, (x, y, x + w, y + h), 30)):
+            flower(fx, fy, 12 + next(more) * 6, cols[(k + 2) % len(cols)])
 
 
 # ---------------------------------------------------------------- tiling strips (scrolling games)
@@ -792,6 +893,9 @@ def tile_hills(s, x, y, w, h, colors=("mint", "green"), base=0.8, amp=40, period
             " ".join(f"L{fmt(px)},{fmt(py)}" for px, py in pts) + \
             f" L{fmt(x + w + 10)},{fmt(pts[-1][1])} L{fmt(x + w + 10)},{fmt(y + h + 10)} Z"
         s.add(path(d, s.fill3(c), INK, 5))
+        _x0, _y0, x1, y1 = s.reach(x, y, w, h)
+        if y1 > y + h:   # a full-bleed picture: the ground goes on down
+            s.add(rect(x - 10, y + h, w + 20, y1 - y - h, 0, col(c, 1)))
 
 
 @kind("tile_clouds")

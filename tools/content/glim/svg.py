@@ -67,6 +67,19 @@ class Svg:
         self.defs = []
         self.body = []
         self._n = 0
+        # The design area (x, y, w, h) of a full-bleed picture; without margins it is the picture.
+        self.design = (0, 0, w, h)
+
+    def reach(self, x, y, w, h):
+        """Extents (x0, y0, x1, y1) of a box whose edges on or past the design area's edges run on
+        to the picture's edges, so scenery can fill the margins of a full-bleed picture. Without
+        margins this is the box itself."""
+        dx, dy, dw, dh = self.design
+        return (0 if x <= dx else x, 0 if y <= dy else y,
+                self.w if x + w >= dx + dw else x + w, self.h if y + h >= dy + dh else y + h)
+
+    def bleeds(self):
+        return self.design != (0, 0, self.w, self.h)
 
     def uid(self, prefix="g"):
         self._n += 1

@@ -162,5 +162,82 @@ texture = "T_Button.png"
             shutil.rmtree(tmp)
 
 
+def decode_png(data):
+    """RGBA rows of an 8-bit, non-interlaced RGB or RGBA PNG (what rsvg-convert writes)."""
+    import struct
+    import zlib
+    pos, idat, width, height, bpp = 8, b"", 0, 0, 4
+    while pos < len(data):
+        size, tag = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + size]
+        if tag == b"IHDR":
+            width, height, depth, ctype = struct.unpack(">IIBB", body[:10])
+            assert depth == 8 and ctype in (2, 6), "expected 8-bit RGB or RGBA"
+            bpp = 3 if ctype == 2 else 4
+        elif tag == b"IDAT":
+            idat += body
+        pos += 12 + size
+    raw, stride, rows, prev = zlib.decompress(idat), width * bpp, [], bytearray(width * bpp)
+    for y in range(height):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b, c = prev[i], prev[i - bpp] if i >= bpp else 0
+            if f == 1:
+                line[i] = (line[i] + a) & 255
+            elif f == 2:
+                line[i] = (line[i] + b) & 255
+            elif f == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        prev = line
+        if bpp == 3:
+            line = bytearray(b"".join(bytes(line[i:i + 3]) + b"\xff" for i in range(0, stride, 3)))
+        rows.append(line)
+    return rows
+
+
+@unittest.skipUnless(shutil.which("rsvg-convert"), "rsvg-convert is needed")
+class FullBleed(unittest.TestCase):
+    """A picture with margins (bleed) shows its design area as without them, and its scenery fills
+    the margins: no hole where a taller or wider screen would show black."""
+    W, H, MX, MY = 120, 200, 24, 30
+
+    def render(self, layers, bleed):
+        from glim import pictures
+        mx, my = (self.MX, self.MY) if bleed else (0, 0)
+        params = {"size": [self.W + 2 * mx, self.H + 2 * my], "layers": layers}
+        if bleed:
+            params["bleed"] = [mx, my]
+        return decode_png(pictures.render_png(pictures.build_svg(params, HERE / "x.toml")))
+
+    def test_design_area_kept_and_margins_filled(self):
+        cases = {
+            "sky and hills": [{"kind": "sky_background", "hills": ["mint", "green"], "clouds": 2, "stars": 6},
+                              {"kind": "dots_pattern", "box": [0, 0, 120, 150], "step": 20, "r": 3}],
+            "meadow": [{"kind": "sky_background", "hills": ["green"]}, {"kind": "meadow", "flowers": 3}],
+            "stage": [{"kind": "stage"}],
+            "strip": [{"kind": "fill", "color": "sky"}, {"kind": "tile_hills", "amp": 10}],
+        }
+        band = 5   # the outline along the old picture's edges may go: it would be a seam
+        for name, layers in cases.items():
+            with self.subTest(name):
+                plain, bled = self.render(layers, False), self.render(layers, True)
+                self.assertEqual((len(bled), len(bled[0]) // 4), (self.H + 2 * self.MY, self.W + 2 * self.MX))
+                worst = max(abs(plain[y][i] - bled[y + self.MY][i + 4 * self.MX])
+                            for y in range(band, self.H - band) for i in range(4 * band, 4 * (self.W - band)))
+                self.assertLessEqual(worst, 8, "the design area changed")
+                holes = [(x, y) for y, row in enumerate(bled) for x in range(len(row) // 4) if row[4 * x + 3] < 255]
+                self.assertEqual(holes[:3], [], "see-through margin")
+
+    def test_bleed_must_fit(self):
+        from glim import pictures
+        with self.assertRaises(core.ContentError):
+            pictures.build_svg({"size": [100, 100], "bleed": [50, 0], "kind": "fill"}, HERE / "x.toml")
+
+
 if __name__ == "__main__":
     unittest.main()
