@@ -1,6 +1,6 @@
 // The scripted driver: plays the game without a person. One command a line, '#' starts a comment:
 //   wait S | tap X Y | down X Y | move X Y | up X Y | key back | tilt X Y Z | level N
-//   shot FILE | dump FILE | monkey N | quit
+//   shot FILE | dump FILE | monkey N | gallery (the engine's widget gallery) | quit
 // Points are in screen design units (origin bottom-left, 640 x 1136 mapped by the exact fit).
 // An unknown command or an unreadable file is an error naming the line (the program exits with status 2).
 #pragma once
