@@ -8,6 +8,7 @@
 #include "engine/Label.h"
 #include "games/action/Flappy_Unicorn_View.h"
 #include "games/puzzle/Memory_Match_View.h"
+#include "games/puzzle/Popit_View.h"
 #include "kit/Mini_Game.h"
 #include "kit/Setting_Panel.h"
 #include "music/Musical_Insrument.h"
@@ -39,7 +40,7 @@ const Level_Row kLevels[28] = {
     /* 10 */ {"Hot_Air_Balloon", &HAB_STN, &HAB_Hand, &Interim_Level_Scene},
     /* 11 */ {"Character_Match", &CM_STN, &CM_Hand, &Interim_Level_Scene},
     /* 12 */ {"Memory_Match_View", &MMV_STN, &MMV_Hand, &Memory_Match_View::createScene},
-    /* 13 */ {"Popit_View", &Popit_STN, &Popit_Hand, &Interim_Level_Scene},
+    /* 13 */ {"Popit_View", &Popit_STN, &Popit_Hand, &Popit_View::createScene},
     /* 14 */ {"Jigsaw_View", &JV_STN, &JV_Hand, &Interim_Level_Scene},
     /* 15 */ {"Expression_Making_View", &EMV_STN, &EMV_Hand, &Interim_Level_Scene},
     /* 16 */ {"BalloonSplash", &BS_STN, &BS_Hand, &Interim_Level_Scene},
