@@ -7,6 +7,7 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "games/action/Flappy_Unicorn_View.h"
+#include "games/puzzle/Dressup_View_Two.h"
 #include "games/puzzle/Memory_Match_View.h"
 #include "games/puzzle/Popit_View.h"
 #include "kit/Mini_Game.h"
@@ -54,7 +55,7 @@ const Level_Row kLevels[28] = {
     /* 24 */ {"Call_View", &Phone_STN, &Phone_Hand, &Call_View::createScene},
     /* 25 */ {"Message_View", &MV_STN, &MV_Hand, &Message_View::createScene},
     /* 26 */ {"Dressup_View", &DV_STN, &DV_Hand, &Interim_Level_Scene},
-    /* 27 */ {"Dressup_View_Two", &DVT_STN, &DVT_Hand, &Interim_Level_Scene},
+    /* 27 */ {"Dressup_View_Two", &DVT_STN, &DVT_Hand, &Dressup_View_Two::createScene},
 };
 
 const Level_Row* row(int level) {
