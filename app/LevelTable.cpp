@@ -8,6 +8,8 @@
 #include "engine/Label.h"
 #include "games/action/Flappy_Unicorn_View.h"
 #include "games/puzzle/Dressup_View_Two.h"
+#include "games/puzzle/FindOddOne_View.h"
+#include "games/puzzle/HalfPuzzle.h"
 #include "games/puzzle/Memory_Match_View.h"
 #include "games/puzzle/Popit_View.h"
 #include "kit/Mini_Game.h"
@@ -46,11 +48,11 @@ const Level_Row kLevels[28] = {
     /* 15 */ {"Expression_Making_View", &EMV_STN, &EMV_Hand, &Interim_Level_Scene},
     /* 16 */ {"BalloonSplash", &BS_STN, &BS_Hand, &Interim_Level_Scene},
     /* 17 */ {"Dot_Connect_View", &DCCV_STN, &DCCV_Hand, &Interim_Level_Scene},
-    /* 18 */ {"FindOddOne_View", &FOOV_STN, &FOOV_Hand, &Interim_Level_Scene},
+    /* 18 */ {"FindOddOne_View", &FOOV_STN, &FOOV_Hand, &FindOddOne_View::createScene},
     /* 19 */ {"Musical_Insrument", &Musical_STN, &Musical_Hand, &Musical_Insrument::createScene},
     /* 20 */ {"Food_Collect", &FCV_STN, &FCV_Hand, &Interim_Level_Scene},
     /* 21 */ {"Maze_Puzzle_View", &MPV_STN, &MPV_Hand, &Interim_Level_Scene},
-    /* 22 */ {"HalfPuzzle", &HP_STN, &HP_Hand, &Interim_Level_Scene},
+    /* 22 */ {"HalfPuzzle", &HP_STN, &HP_Hand, &HalfPuzzle::createScene},
     /* 23 */ {"UnicornRun_View", &URV_STN, &URV_Hand, &Interim_Level_Scene},
     /* 24 */ {"Call_View", &Phone_STN, &Phone_Hand, &Call_View::createScene},
     /* 25 */ {"Message_View", &MV_STN, &MV_Hand, &Message_View::createScene},
