@@ -6,6 +6,7 @@
 #include "bridge/BridgeClass.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "games/action/Donut_Collect.h"
 #include "games/action/Flappy_Unicorn_View.h"
 #include "games/puzzle/Dressup_View_Two.h"
 #include "games/puzzle/FindOddOne_View.h"
@@ -35,7 +36,7 @@ const Level_Row kLevels[28] = {
     /*  2 */ {"Caterpillar_Kill", &CK_STN, &CK_Hand, &Interim_Level_Scene},
     /*  3 */ {"Vegetable_Move", &VM_STN, &VM_Hand, &Interim_Level_Scene},
     /*  4 */ {"Cupcake_Eating", &CE_STN, &CE_Hand, &Interim_Level_Scene},
-    /*  5 */ {"Donut_Collect", &Donut_STN, &Donut_Hand, &Interim_Level_Scene},
+    /*  5 */ {"Donut_Collect", &Donut_STN, &Donut_Hand, &Donut_Collect::createScene},
     /*  6 */ {"Balloon_Pop", &Pop_STN, &Pop_Hand, &Interim_Level_Scene},
     /*  7 */ {"Smart_Shape", &SS_STN, &SS_Hand, &Interim_Level_Scene},
     /*  8 */ {"Fridgemagnet_View", &FMV_STN, &FMV_Hand, &Interim_Level_Scene},

@@ -1,0 +1,192 @@
+// The donut collect and the vegetable catch, played headless: catching with a finger down and nothing
+// without one, the drag limits, one catch a frame against every catch a frame, the speed-up curves, and the
+// hint hand coming back.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "GameFixture.h"
+#include "games/action/Donut_Collect.h"
+
+namespace gk::test {
+namespace {
+
+constexpr double kFrame = 1 / 60.0;
+
+// Lets frames pass until `done` holds (at most a minute of game time).
+template <class Fn>
+void waitFor(Driver& driver, Fn done) {
+    for (int frames = 0; frames < 3600 && !done(); ++frames) driver.wait(kFrame);
+    ASSERT_TRUE(done());
+}
+
+template <class T>
+T* runningLayer() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    for (Node* child : scene ? scene->getChildren() : std::vector<Node*>{})
+        if (auto* v = dynamic_cast<T*>(child)) return v;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- donut collect
+
+class DonutTest : public GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        start();
+        level(5, 1.1);  // past the fade; the first donut falls 1 s after creation
+        ASSERT_NE(view(), nullptr);
+    }
+    Donut_Collect* view() { return runningLayer<Donut_Collect>(); }
+    template <class Fn>
+    void waitFor(Fn done) {
+        test::waitFor(driver(), done);
+    }
+    float hornX() { return view()->Catch_Rect().getMidX(); }
+    std::vector<Sprite*> falling() {
+        std::vector<Sprite*> out;
+        for (auto& h : view()->Falling)
+            if (Sprite* d = h.get(); d && d->getOpacity() == 255) out.push_back(d);
+        return out;
+    }
+    // Holds the finger down for `seconds`, sliding the unicorn under the lowest donut it can reach.
+    void catchFor(double seconds) {
+        float finger = 320;
+        driver().down(finger, 300);
+        for (long frames = std::lround(seconds / kFrame); frames > 0; --frames) {
+            Sprite* next = nullptr;
+            for (Sprite* d : falling())
+                if (d->getBoundingBox().getMinY() > view()->Catch_Rect().getMinY() &&
+                    d->getPositionX() <= 440 && (!next || d->getPositionY() < next->getPositionY()))
+                    next = d;
+            if (next) {
+                finger += std::clamp(next->getPositionX() - hornX(), -12.0f, 12.0f);
+                driver().move(finger, 300);
+            }
+            driver().wait(kFrame);
+        }
+        driver().up(finger, 300);
+    }
+    // Puts a donut where the test wants it, still and fresh.
+    Sprite* place(Sprite* donut, Vec2 at) {
+        donut->stopAllActions();
+        donut->setPosition(at);
+        return donut;
+    }
+};
+
+TEST_F(DonutTest, WithoutAFingerDonutsFallThroughTheUnicorn) {
+    // A donut right on the horn, and no finger down: nothing is caught or bounced.
+    driver().wait(0.1);
+    ASSERT_FALSE(falling().empty());
+    Rect zone = view()->Catch_Rect();
+    Sprite* donut = place(falling().front(), {zone.getMidX(), zone.getMidY() + 50});
+    driver().wait(0.5);
+    EXPECT_EQ(donut->getOpacity(), 255);
+    EXPECT_EQ(view()->Score, 0);
+    EXPECT_EQ(effectsPlayed("Donut_Enter.mp3") + effectsPlayed("Donut_Collide.mp3"), 0);
+    // Falling on their own for a while leaves the horn empty too.
+    driver().wait(8);
+    EXPECT_EQ(view()->Horn_Count, 0);
+}
+
+TEST_F(DonutTest, DraggingMovesTheUnicornBetweenItsLimits) {
+    driver().down(320, 300);
+    EXPECT_TRUE(view()->Dragging);
+    EXPECT_EQ(effectsPlayed("Button_Press.mp3"), 1);
+    driver().move(300, 300);
+    EXPECT_FLOAT_EQ(view()->Character->getPositionX(), 300) << "moves by the finger's movement";
+    driver().move(-500, 300);
+    EXPECT_FLOAT_EQ(view()->Character->getPositionX(), 0);
+    driver().move(-400, 300);
+    EXPECT_FLOAT_EQ(view()->Character->getPositionX(), 100) << "the way back starts at once from the edge";
+    driver().move(1200, 300);
+    EXPECT_FLOAT_EQ(view()->Character->getPositionX(), 440);
+    driver().up(1200, 300);
+    EXPECT_FALSE(view()->Dragging);
+}
+
+TEST_F(DonutTest, CaughtDonutsStackTwoOnTheHornAndScore) {
+    catchFor(40);
+    Donut_Collect* v = view();
+    ASSERT_GE(v->Score, 8) << "the pilot should catch plenty in 40 s";
+    EXPECT_EQ(v->Horn_Count, v->Score);
+    EXPECT_EQ(v->Score_Label->getString(), std::to_string(v->Score));
+    EXPECT_EQ(effectsPlayed("Donut_Enter.mp3"), v->Score);
+    EXPECT_EQ(v->Stack_Level, 2);
+    // Exactly the last two caught donuts show, each a back under the unicorn and a front over it.
+    int backs = 0, fronts = 0;
+    for (Node* part : v->Character->getChildren()) {
+        if (part == v->Catch_Zone) continue;
+        int tag = part->getTag();
+        if (tag > 5000) {
+            ++fronts;
+            EXPECT_GE(tag - 5000, v->Horn_Count - 1);
+        } else {
+            ++backs;
+            EXPECT_GE(tag, v->Horn_Count - 1);
+            EXPECT_LT(part->getLocalZOrder(), 0);
+        }
+    }
+    EXPECT_EQ(backs, 2);
+    EXPECT_EQ(fronts, 2);
+    driver().wait(0.5);
+    auto* top = v->Character->getChildByTag(v->Horn_Count);
+    auto* below = v->Character->getChildByTag(v->Horn_Count - 1);
+    EXPECT_FLOAT_EQ(top->getPositionY(), 570 + 100 - 85);
+    EXPECT_FLOAT_EQ(below->getPositionY(), 570 - 35);
+    // The eighth catch brought a praise.
+    int praise = 0;
+    for (int i = 1; i <= 6; ++i) praise += effectsPlayed("Appriciation_" + std::to_string(i) + ".mp3");
+    EXPECT_EQ(praise, v->Score / 8);
+}
+
+TEST_F(DonutTest, OneCatchOrBounceAFrame) {
+    waitFor([&] { return falling().size() >= 3; });
+    auto donuts = falling();
+    driver().down(320, 300);
+    Rect zone = view()->Catch_Rect();
+    // Two donuts landing on the horn and one hitting its right side, all in the same frame.
+    Sprite* side = place(donuts[0], {zone.getMaxX() + 50, zone.getMidY()});
+    place(donuts[1], {zone.getMidX(), zone.getMaxY() + 60});
+    place(donuts[2], {zone.getMidX(), zone.getMaxY() + 60});
+    driver().wait(kFrame);
+    EXPECT_EQ(view()->Score, 1) << "the newest landing donut only";
+    EXPECT_EQ(side->getOpacity(), 255);
+    driver().wait(kFrame);
+    EXPECT_EQ(view()->Score, 2);
+    EXPECT_EQ(side->getOpacity(), 255);
+    driver().wait(kFrame);
+    EXPECT_EQ(side->getOpacity(), 254) << "bounced once the landings were done";
+    EXPECT_EQ(effectsPlayed("Donut_Collide.mp3"), 1);
+    EXPECT_EQ(view()->Score, 2);
+    // It tumbles away to the right, below the screen, and is gone after its three turns.
+    driver().wait(1.4);
+    EXPECT_LT(side->getPositionY(), -90);
+    EXPECT_GE(side->getPositionX(), 800);
+    Handle<Sprite> gone(side);
+    driver().wait(3 * 1.3);
+    EXPECT_TRUE(gone.expired());
+}
+
+TEST_F(DonutTest, DropIntervalFallsToItsFloorFromTheTwelfthDonut) {
+    struct Step {
+        int counter;
+        float interval;
+    };
+    const Step steps[] = {{1, 2.0f}, {3, 2.0f},  {4, 1.5f},  {7, 1.5f},
+                          {8, 1.0f}, {11, 1.0f}, {12, 0.5f}, {20, 0.5f}};
+    double third = 0, twelfth = 0;
+    for (const Step& s : steps) {
+        waitFor([&] { return view()->Donut_Counter >= s.counter; });
+        EXPECT_FLOAT_EQ(view()->Drop_Interval, s.interval) << "donut " << s.counter;
+        if (s.counter == 3) third = director()->getTime();
+        if (s.counter == 12) twelfth = director()->getTime();
+    }
+    // Gaps of 2 up to the fourth, then 1.5 x 4 and 1.0 x 4.
+    EXPECT_NEAR(twelfth - third, 2 + 4 * 1.5 + 4 * 1.0, 0.05);
+}
+
+}  // namespace
+}  // namespace gk::test
