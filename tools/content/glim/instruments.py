@@ -9,21 +9,6 @@ RAINBOW = ["red", "orange", "lemon", "green", "sky", "blue", "purple", "pink", "
 SW = 8
 
 
-@kind("xylo_body")
-def xylo_body(s, x, y, w, h, **_):
-    """The frame of the standing xylophone: two rails that hold seven bars."""
-    cx = x + w / 2
-    top, bot = y + 80, y + h - 60
-    for side in (-1, 1):
-        xt, xb = cx + side * (w * 0.42), cx + side * (w * 0.27)
-        s.add(path(f"M{fmt(xt)},{fmt(top)} L{fmt(xb)},{fmt(bot)}", None, INK, 58),
-              path(f"M{fmt(xt)},{fmt(top)} L{fmt(xb)},{fmt(bot)}", None, col("brown"), 42),
-              path(f"M{fmt(xt - 8)},{fmt(top + 10)} L{fmt(xb - 8)},{fmt(bot - 10)}", None, col("brown", 0), 8,
-                   opacity=0.7))
-        s.add(circle(xb, bot + 10, 34, s.fill3("red"), INK, SW), circle(xt, top - 14, 30, s.fill3("red"), INK, SW))
-    s.add(rect(cx - w * 0.3, bot - 10, w * 0.6, 40, 20, s.fill3("brown"), INK, SW))
-
-
 @kind("xylo_step")
 def xylo_step(s, x, y, w, h, color="red", **_):
     s.add(rect(x + 6, y + 14, w - 12, h - 22, h * 0.4, col(color, 2), INK, SW))
@@ -31,30 +16,6 @@ def xylo_step(s, x, y, w, h, color="red", **_):
     s.add(rect(x + 40, y + 16, w - 80, 14, 7, "#ffffff", opacity=0.55))
     for px in (x + 46, x + w - 46):
         s.add(circle(px, y + h / 2 - 4, 12, "#ffffff", INK, 5))
-
-
-@kind("harp_body")
-def harp_body(s, x, y, w, h, **_):
-    g = s.fill3("gold")
-    pillar = f"M{fmt(x + 60)},{fmt(y + 120)} L{fmt(x + 60)},{fmt(y + h - 60)}"
-    s.add(path(pillar, None, INK, 70), path(pillar, None, col("gold"), 54))
-    neck = (f"M{fmt(x + 40)},{fmt(y + 130)} C{fmt(x + 200)},{fmt(y - 20)} {fmt(x + 380)},{fmt(y + 240)} "
-            f"{fmt(x + w - 60)},{fmt(y + 120)}")
-    s.add(path(neck, None, INK, 76), path(neck, None, col("gold"), 60),
-          path(neck, None, col("gold", 0), 14, opacity=0.8))
-    board = f"M{fmt(x + w - 70)},{fmt(y + 130)} L{fmt(x + 110)},{fmt(y + h - 70)}"
-    s.add(path(board, None, INK, 86), path(board, None, col("peach"), 70))
-    s.add(rect(x + 20, y + h - 100, w * 0.55, 70, 30, g, INK, SW))
-    s.add(path(rounded_star(x + 60, y + 110, 40, 18), s.fill3("pink"), INK, 6))
-    s.add(path(rounded_star(x + w - 60, y + 120, 32, 14), s.fill3("pink"), INK, 6))
-
-
-@kind("wire")
-def wire(s, x, y, w, h, color="pink", **_):
-    cx = x + w / 2
-    s.add(path(f"M{fmt(cx)},{fmt(y + 10)} L{fmt(cx)},{fmt(y + h - 10)}", None, INK, 16),
-          path(f"M{fmt(cx)},{fmt(y + 10)} L{fmt(cx)},{fmt(y + h - 10)}", None, col(color), 8),
-          circle(cx, y + 12, 9, s.fill3("gold"), INK, 4), circle(cx, y + h - 12, 9, s.fill3("gold"), INK, 4))
 
 
 @kind("drum")
@@ -84,21 +45,6 @@ def drum(s, x, y, w, h, color="red", style="drum", **_):
     s.add(ellipse(cx, top, rx, ry, s.lin([(0, "#ffffff"), (1, col("cream"))]), INK, SW))
     s.add(ellipse(cx, top, rx * 0.8, ry * 0.72, None, col("grey"), 4, opacity=0.6))
     s.add(ellipse(cx - rx * 0.3, top - ry * 0.3, rx * 0.3, ry * 0.22, "#ffffff", opacity=0.8))
-
-
-@kind("belt")
-def belt(s, x, y, w, h, front=False, **_):
-    """The ring xylophone's curved belt; the front belt covers the rings' tops."""
-    yy = y + h * 0.35
-    d = (f"M{fmt(x + 10)},{fmt(yy)} Q{fmt(x + w / 2)},{fmt(yy + h * 0.45)} {fmt(x + w - 10)},{fmt(yy)}")
-    s.add(path(d, None, INK, 64), path(d, None, col("purple" if front else "lilac"), 48))
-    s.add(path(d, None, "#ffffff", 8, opacity=0.55 if front else 0.3, stroke_dasharray="18 26"))
-    if front:
-        for k in range(9):
-            t = k / 8
-            px = (1 - t) ** 2 * (x + 10) + 2 * (1 - t) * t * (x + w / 2) + t * t * (x + w - 10)
-            py = (1 - t) ** 2 * yy + 2 * (1 - t) * t * (yy + h * 0.45) + t * t * yy
-            s.add(circle(px, py, 10, s.fill3("gold"), INK, 4))
 
 
 @kind("ring_bell")
@@ -143,71 +89,6 @@ def key_button(s, x, y, w, h, color="red", **_):
     cx, cy = x + w / 2, y + h / 2
     s.add(circle(cx, cy + 5, r, col(color, 2), INK, SW), circle(cx, cy, r, s.fill3(color), INK, SW))
     s.add(circle(cx, cy, r * 0.5, col(color, 0), None), gloss(cx - r * 0.2, cy - r * 0.5, r * 0.4, r * 0.18, 0.7))
-
-
-@kind("guitar_body")
-def guitar_body(s, x, y, w, h, **_):
-    cx = x + w / 2
-    s.add(rect(cx - 100, y + 120, 200, h * 0.5, 24, s.fill3("brown"), INK, SW))
-    s.add(rect(cx - 110, y + 30, 220, 150, 40, s.fill3("red"), INK, SW))
-    for k in range(4):
-        s.add(circle(cx - 75 + k * 50, y + 80, 12, s.fill3("gold"), INK, 4))
-    body = (f"M{fmt(cx)},{fmt(y + h * 0.5)} C{fmt(cx - 230)},{fmt(y + h * 0.44)} {fmt(cx - 220)},{fmt(y + h * 0.64)} "
-            f"{fmt(cx - 170)},{fmt(y + h * 0.7)} C{fmt(cx - 330)},{fmt(y + h * 0.82)} {fmt(cx - 200)},{fmt(y + h - 20)} "
-            f"{fmt(cx)},{fmt(y + h - 20)} C{fmt(cx + 200)},{fmt(y + h - 20)} {fmt(cx + 330)},{fmt(y + h * 0.82)} "
-            f"{fmt(cx + 170)},{fmt(y + h * 0.7)} C{fmt(cx + 220)},{fmt(y + h * 0.64)} {fmt(cx + 230)},{fmt(y + h * 0.44)} "
-            f"{fmt(cx)},{fmt(y + h * 0.5)} Z")
-    s.add(path(body, s.fill3("orange"), INK, SW))
-    s.add(path(f"M{fmt(cx - 150)},{fmt(y + h * 0.58)} Q{fmt(cx - 170)},{fmt(y + h * 0.66)} {fmt(cx - 130)},{fmt(y + h * 0.7)}",
-               None, "#ffffff", 12, opacity=0.5))
-    s.add(rect(cx - 100, y + 170, 200, h * 0.38, 20, s.fill3("brown"), INK, SW))
-    for k in range(5):
-        s.add(path(f"M{fmt(cx - 96)},{fmt(y + 230 + k * 80)} L{fmt(cx + 96)},{fmt(y + 230 + k * 80)}", None,
-                   col("grey", 0), 5))
-
-
-@kind("guitar_oval")
-def guitar_oval(s, x, y, w, h, **_):
-    s.add(ellipse(x + w / 2, y + h / 2, w / 2 - 8, h / 2 - 8, "#5b3a2a", INK, SW))
-    s.add(ellipse(x + w / 2, y + h / 2, w / 2 - 22, h / 2 - 22, None, col("gold"), 6))
-
-
-@kind("guitar_bridge")
-def guitar_bridge(s, x, y, w, h, **_):
-    s.add(rect(x + 6, y + 6, w - 12, h - 12, 16, s.fill3("brown"), INK, SW))
-    for k in range(4):
-        s.add(circle(x + w * (0.2 + k * 0.2), y + h / 2, 8, "#ffffff", INK, 3))
-
-
-@kind("guitar_string")
-def guitar_string(s, x, y, w, h, frame=0, color="lemon", **_):
-    cx = x + w / 2
-    if frame == 0:
-        d = f"M{fmt(cx)},{fmt(y + 4)} L{fmt(cx)},{fmt(y + h - 4)}"
-    else:
-        amp = 6 if frame == 1 else -6
-        d = f"M{fmt(cx)},{fmt(y + 4)}"
-        n = 8
-        for k in range(n):
-            y0 = y + 4 + (h - 8) * (k + 0.5) / n
-            y1 = y + 4 + (h - 8) * (k + 1) / n
-            d += f" Q{fmt(cx + amp * (1 if k % 2 == 0 else -1))},{fmt(y0)} {fmt(cx)},{fmt(y1)}"
-    s.add(path(d, None, INK, 12), path(d, None, col(color), 6))
-
-
-@kind("flute")
-def flute(s, x, y, w, h, **_):
-    x0, y0 = x + w * 0.2, y + h * 0.02
-    x1, y1 = x + w * 0.78, y + h * 0.98
-    d = f"M{fmt(x0)},{fmt(y0)} L{fmt(x1)},{fmt(y1)}"
-    s.add(path(d, None, INK, 120), path(d, None, col("sky"), 100),
-          path(f"M{fmt(x0 - 20)},{fmt(y0 + 12)} L{fmt(x1 - 20)},{fmt(y1 + 12)}", None, col("sky", 0), 20, opacity=0.8))
-    for t in (0.08, 0.92):
-        px, py = x0 + (x1 - x0) * t, y0 + (y1 - y0) * t
-        ang = math.degrees(math.atan2(y1 - y0, x1 - x0)) + 90
-        s.add(group([rect(-62, -16, 124, 32, 12, s.fill3("pink"), INK, 6)],
-                    transform=f"translate({fmt(px)},{fmt(py)}) rotate({fmt(ang)})"))
-    s.add(ellipse(x0 + (x1 - x0) * 0.03, y0 + (y1 - y0) * 0.03, 18, 10, INK))
 
 
 @kind("instrument_icon")
@@ -325,3 +206,357 @@ def stage(s, x, y, w, h, **_):
 
 
 _ = (text, poly)
+
+
+# ---------------------------------------------------------------- instruments drawn whole
+#
+# An instrument whose parts must meet (the guitar's strings, hole and bridge; the harp's wires and frame;
+# the flute's pipe and holes) is one drawing in the room's design units, y up, laid out at the places the
+# game puts its parts. Each picture is the window of that drawing that its part covers on screen: the
+# part's place, its size in pixels and the scale the game shows it at.
+
+class _Pen:
+    """Path data in design units (y up) for the SVG page (y down)."""
+
+    def __init__(self):
+        self.d = []
+
+    def _p(self, *xy):
+        return " ".join(f"{fmt(xy[i])},{fmt(-xy[i + 1])}" for i in range(0, len(xy), 2))
+
+    def M(self, x, y):
+        self.d.append("M" + self._p(x, y))
+        return self
+
+    def L(self, x, y):
+        self.d.append("L" + self._p(x, y))
+        return self
+
+    def Q(self, cx, cy, x, y):
+        self.d.append("Q" + self._p(cx, cy, x, y))
+        return self
+
+    def C(self, c1x, c1y, c2x, c2y, x, y):
+        self.d.append("C" + self._p(c1x, c1y, c2x, c2y, x, y))
+        return self
+
+    def Z(self):
+        self.d.append("Z")
+        return self
+
+    def __str__(self):
+        return " ".join(self.d)
+
+
+def _window(s, x, y, w, h, at, scale, parts):
+    """Draw design-space parts into the picture box as the game shows a part placed at `at` at `scale`."""
+    t = (f"translate({x + w / 2:.6g},{y + h / 2:.6g}) scale({1 / scale:.8g})"   # exact: parts must meet
+         f" translate({-at[0]:.6g},{at[1]:.6g})")
+    s.add(group(parts, transform=t))
+
+
+def _disc(x, y, r, fill, stroke=None, sw=None, opacity=None):
+    return circle(x, -y, r, fill, stroke, sw, opacity)
+
+
+def _box(x0, y0, x1, y1, r, fill, stroke=None, sw=None, opacity=None):
+    """A rounded rectangle by its design-space corners."""
+    return rect(x0, -y1, x1 - x0, y1 - y0, r, fill, stroke, sw, opacity)
+
+
+# The guitar, where the game puts it on a screen of the design's shape (parts shown at 0.6).
+GUITAR = {
+    "body": (325.12, 360.61),
+    "oval": (327.68, 281.25),
+    "bridge": (322.56, 19.28),
+    "strings": [(374.61, 145.57), (338.77, 142.16), (305.49, 137.04), (273.07, 133.62)],
+    "loops": [(322.56, 402.42), (322.56, 481.78), (322.56, 550.49)],
+    "pegs": [(318.29, 738.64), (296.11, 703.65), (273.07, 668.66)],
+}
+GUITAR_NECK_X = 323          # the neck's middle, under the strings and the loop buttons
+GUITAR_STRING_ENDS = (19, 356)   # the bridge's pins and the bar below the first loop button
+GUITAR_HOLE = (323, 281.25, 58, 50)
+
+
+def _guitar(s, part, string=1, frame=0):
+    nx = GUITAR_NECK_X
+    ink = 5
+    if part == "string":
+        sx = GUITAR["strings"][string - 1][0]
+        y0, y1 = GUITAR_STRING_ENDS
+        pen = _Pen().M(sx, y0)
+        if frame == 0:
+            pen.L(sx, y1)
+        else:
+            amp = 3.6 if frame == 1 else -3.6
+            n = 6
+            for k in range(n):
+                ya, yb = y0 + (y1 - y0) * (k + 0.5) / n, y0 + (y1 - y0) * (k + 1) / n
+                pen.Q(sx + amp * (1 if k % 2 == 0 else -1), ya, sx, yb)
+        return [path(str(pen), None, INK, 6.5), path(str(pen), None, col("lemon", 0), 3)]
+    hx, hy, hrx, hry = GUITAR_HOLE
+    hole = [ellipse(hx, -hy, hrx + 6, hry + 6, s.fill3("peach"), INK, ink),
+            ellipse(hx, -hy, hrx, hry, "#5b3a2a", INK, ink),
+            ellipse(hx, -hy, hrx + 3, hry + 3, None, col("gold"), 3),
+            ellipse(hx - hrx * 0.35, -hy - hry * 0.45, hrx * 0.3, hry * 0.16, "#ffffff", opacity=0.12)]
+    if part == "oval":
+        # over the strings: the hole's rim again, open where the strings cross it, so they show whole
+        # (band edges on whole pixels of the picture: a soft edge over the same hole would show as a line)
+        ax = GUITAR["oval"][0]
+
+        def on_pixel(v):
+            return f"{ax + 0.6 * round((v - ax) / 0.6):.6g}"
+        bands = "".join(f"M{on_pixel(sx - 7)},{fmt(-hy - hry - 20)} H{on_pixel(sx + 7)} "
+                        f"v{fmt(2 * hry + 40)} H{on_pixel(sx - 7)} Z " for sx, _y in GUITAR["strings"])
+        outer = f"M{fmt(hx - hrx - 20)},{fmt(-hy - hry - 20)} h{fmt(2 * hrx + 40)} v{fmt(2 * hry + 40)} " \
+                f"h{fmt(-2 * hrx - 40)} Z "
+        clip = s.clip(f'<path d="{outer}{bands}" clip-rule="evenodd"/>')
+        return [group(hole, clip=clip)]
+    if part == "bridge":
+        y0 = GUITAR_STRING_ENDS[0]
+        out = [_box(nx - 70, y0 - 18, nx + 70, y0 + 18, 14, s.fill3("brown"), INK, ink),
+               _box(nx - 58, y0 + 8, nx + 58, y0 + 13, 2.5, col("cream"), INK, 2.5)]
+        for sx, _y in GUITAR["strings"]:
+            out.append(_disc(sx, y0 - 3, 5, "#ffffff", INK, 2.5))
+        return out
+    # the body: both bouts, the neck with its frets, the headstock, the hole under the strings and the
+    # bar the strings end on
+    out = []
+    body = (_Pen().M(nx, -42)
+            .C(nx + 120, -42, nx + 168, 30, nx + 160, 100)
+            .C(nx + 152, 170, nx + 100, 196, nx + 104, 236)
+            .C(nx + 108, 268, nx + 138, 300, nx + 128, 346)
+            .C(nx + 118, 392, nx + 60, 402, nx, 402)
+            .C(nx - 60, 402, nx - 118, 392, nx - 128, 346)
+            .C(nx - 138, 300, nx - 108, 268, nx - 104, 236)
+            .C(nx - 100, 196, nx - 152, 170, nx - 160, 100)
+            .C(nx - 168, 30, nx - 120, -42, nx, -42).Z())
+    out.append(path(str(body), s.fill3("orange"), INK, ink + 1))
+    out.append(path(str(_Pen().M(nx - 128, 150).Q(nx - 140, 90, nx - 104, 40)), None, "#ffffff", 9,
+                    opacity=0.45))
+    out.append(path(str(_Pen().M(nx - 112, 320).Q(nx - 118, 290, nx - 96, 262)), None, "#ffffff", 7,
+                    opacity=0.4))
+    out += hole
+    # neck and headstock
+    out.append(_box(nx - 58, 372, nx + 58, 650, 14, s.fill3("brown"), INK, ink))
+    for fy in (442, 519, 594):
+        out.append(path(str(_Pen().M(nx - 56, fy).L(nx + 56, fy)), None, col("grey", 0), 4))
+    out.append(path(str(_Pen().M(nx - 66, 636).C(nx - 86, 690, nx - 82, 760, nx - 50, 778)
+                        .L(nx + 50, 778).C(nx + 82, 760, nx + 86, 690, nx + 66, 636).Z()),
+                    s.fill3("red"), INK, ink))
+    out.append(_box(nx - 62, 632, nx + 62, 648, 6, col("cream"), INK, 3))
+    for px, py in GUITAR["pegs"]:
+        out.append(_disc(px, py, 22, col("red", 2), INK, 3))
+    out.append(path(rounded_star(nx + 38, -716, 22, 10), s.fill3("lemon"), INK, 3.5))
+    # the bar the strings end on, just below the first loop button
+    y1 = GUITAR_STRING_ENDS[1]
+    out.append(_box(nx - 64, y1 - 7, nx + 64, y1 + 7, 6, s.fill3("cream"), INK, 3.5))
+    return out
+
+
+@kind("guitar_part")
+def guitar_part(s, x, y, w, h, part="body", string=1, frame=0, **_):
+    at = GUITAR["strings"][string - 1] if part == "string" else GUITAR[part]
+    _window(s, x, y, w, h, at, 0.6, _guitar(s, part, string, frame))
+
+
+# The harp, playing positions (body at 0.7, wires at 0.6). The wires hang between the neck and the
+# soundboard; the body is drawn over their ends.
+HARP = {
+    "body": (325.12, 430.61),
+    "wires": [(189.44, 394.53), (243.2, 406.72), (298.67, 416.96), (353.28, 438.29), (404.48, 434.88),
+              (459.95, 436.58)],
+}
+HARP_PILLAR_X = 108
+HARP_KNEE = (480, 530, 408)      # where the neck leaves its curve, and the soundboard's top end
+
+
+def _harp_board(x):
+    """The soundboard's middle line, from the base up to the neck's far end."""
+    return 194.5 + 0.616 * (x - 189.44)
+
+
+def _harp_neck(x):
+    """The neck's middle line over the wires: a curve through the points that centre each wire
+    between neck and soundboard where the game puts it."""
+    return 532.06 + 0.5507 * x - 0.0012821 * x * x
+
+
+def _harp_wire_ends(k):
+    """Bottom and top of wire k, both tucked under the frame."""
+    x, y = HARP["wires"][k - 1]
+    half = (_harp_neck(x) - _harp_board(x)) / 2 + 6
+    return y - half, y + half
+
+
+def _harp(s, part, wire=1, color="pink"):
+    if part == "wire":
+        x, _y = HARP["wires"][wire - 1]
+        y0, y1 = _harp_wire_ends(wire)
+        d = str(_Pen().M(x, y0).L(x, y1))
+        return [path(d, None, INK, 9), path(d, None, col(color), 5),
+                path(d, None, "#ffffff", 1.5, opacity=0.6)]
+    px = HARP_PILLAR_X
+    kx, bx, by = HARP_KNEE
+    x0 = px
+    x1 = kx
+    slope0 = 0.5507 - 2 * 0.0012821 * x0
+    neck = (_Pen().M(x0, _harp_neck(x0))
+            .Q((x0 + x1) / 2, _harp_neck(x0) + slope0 * (x1 - x0) / 2, x1, _harp_neck(x1))
+            .C(x1 + 30, _harp_neck(x1) - 20.4, bx + 8, by + 34, bx, by))
+    board = _Pen().M(150, _harp_board(150)).L(bx, _harp_board(bx))
+    out = []
+    # soundboard first, then pillar and neck over its ends, then the base
+    out += [path(str(board), None, INK, 46), path(str(board), None, col("peach"), 36),
+            path(str(board), None, col("peach", 0), 8, opacity=0.8)]
+    for k in range(1, 7):
+        x, _y = HARP["wires"][k - 1]
+        out.append(_disc(x, _harp_board(x), 5, col("brown", 2), INK, 2))
+    pillar = _Pen().M(px, 150).L(px, _harp_neck(px))
+    out += [path(str(pillar), None, INK, 42), path(str(pillar), None, col("gold"), 32),
+            path(str(_Pen().M(px - 7, 160).L(px - 7, _harp_neck(px) - 10)), None, col("gold", 0), 7,
+                 opacity=0.8)]
+    out += [path(str(neck), None, INK, 44), path(str(neck), None, col("gold"), 34),
+            path(str(neck), None, col("gold", 0), 8, opacity=0.8)]
+    for k in range(1, 7):
+        x, _y = HARP["wires"][k - 1]
+        out.append(_disc(x, _harp_neck(x), 6, s.fill3("lemon"), INK, 2.5))
+    out.append(_box(86, 124, 300, 166, 20, s.fill3("gold"), INK, 5))
+    out.append(path(rounded_star(px, -(_harp_neck(px) + 22), 30, 13), s.fill3("pink"), INK, 5))
+    out.append(path(rounded_star(bx, -by, 22, 10), s.fill3("pink"), INK, 4))
+    return out
+
+
+@kind("harp_part")
+def harp_part(s, x, y, w, h, part="body", wire=1, color="pink", **_):
+    if part == "wire":
+        _window(s, x, y, w, h, HARP["wires"][wire - 1], 0.6, _harp(s, part, wire, color))
+    else:
+        _window(s, x, y, w, h, HARP["body"], 0.7, _harp(s, part))
+
+
+# The flute, playing positions (base at 0.5, holes at 0.6 down to 0.5): a pipe along the line of its six
+# holes, from the mouthpiece (where the game throws its notes) to the foot past the last hole.
+FLUTE = {
+    "base": (325.12, 360.61),
+    "holes": [(264.53, 448.5), (297.81, 388.77), (330.24, 327.33), (362.67, 270.16), (392.53, 212.98),
+              (419.84, 161.78)],
+}
+FLUTE_AXIS = ((344.6, 301.59), (0.47634, -0.87926))   # a point on the holes' line and its direction
+FLUTE_ENDS = (-322, 206)                                # along the axis: mouthpiece end, foot end
+
+
+def _flute(s):
+    (cx, cy), (dx, dy) = FLUTE_AXIS
+    u0, u1 = FLUTE_ENDS
+    half = 34
+    pipe = [
+        rect(u0 + 8, -half, u1 - u0 - 16, 2 * half, 16, s.lin([(0, col("sky", 0)), (0.45, col("sky", 1)),
+                                                                (1, col("sky", 1))]), INK, 5),
+        path(f"M{fmt(u0 + 40)},{fmt(-half + 12)} L{fmt(u1 - 40)},{fmt(-half + 12)}", None, "#ffffff", 7,
+             opacity=0.6),
+        # the crown on the mouthpiece end, the joints and the foot
+        rect(u0, -half - 4, 30, 2 * half + 8, 14, s.fill3("pink"), INK, 5),
+        rect(-222, -half - 3, 16, 2 * half + 6, 6, s.fill3("pink"), INK, 4),
+        rect(186, -half - 3, 20, 2 * half + 6, 8, s.fill3("pink"), INK, 4),
+        # the lip plate and its blow hole
+        ellipse(-272, -2, 26, 20, s.fill3("cream"), INK, 4),
+        ellipse(-272, -2, 11, 7, col("sky", 2), INK, 3),
+    ]
+    angle = math.degrees(math.atan2(-dy, dx))
+    out = [group(pipe, transform=f"translate({fmt(cx)},{fmt(-cy)}) rotate({fmt(angle)})")]
+    for hx, hy in FLUTE["holes"]:
+        out.append(_disc(hx, hy - 2, 27, col("sky", 2), INK, 3))
+    return out
+
+
+@kind("flute_part")
+def flute_part(s, x, y, w, h, **_):
+    _window(s, x, y, w, h, FLUTE["base"], 0.5, _flute(s))
+
+
+# The ring xylophone (belts at 0.6, rings at 0.55): a rail on two stands, the rings hanging from it by
+# their strings; the back belt is the rail and its stands, the front belt the rail's front face that the
+# game draws over the rings' tops.
+BELL_RAIL = {
+    "back": (325.12, 430.61),
+    "front": (325.12, 371),
+    "rings": [(57.17, 400), (126.29, 390), (197.12, 380), (272.21, 370), (356.69, 370), (436.91, 380),
+              (516.27, 390), (588.8, 400)],
+}
+BELL_FLOOR = 232     # the stage floor's edge, where the stands stand
+
+
+def _rail_y(x):
+    """Height of the rail where the rings' strings end: 50 above each ring's place."""
+    return 420 + 0.000424 * (x - 323) ** 2
+
+
+def _rail(x0, x1, dy):
+    """The rail's line from x0 to x1, dy above that height: the parabola as one quadratic piece."""
+    slope0 = 2 * 0.000424 * (x0 - 323)
+    return str(_Pen().M(x0, _rail_y(x0) + dy)
+               .Q((x0 + x1) / 2, _rail_y(x0) + dy + slope0 * (x1 - x0) / 2, x1, _rail_y(x1) + dy))
+
+
+def _bell_rail(s, part):
+    x0, x1 = 14, 636
+    if part == "front":
+        d = _rail(x0, x1, -4)
+        out = [path(d, None, INK, 30), path(d, None, col("purple"), 21),
+               path(d, None, "#ffffff", 4, opacity=0.5, stroke_dasharray="14 22")]
+        for x, _y in BELL_RAIL["rings"]:
+            out.append(_disc(x, _rail_y(x) - 4, 7, s.fill3("gold"), INK, 3))
+        return out
+    out = []
+    for sx in (x0 + 16, x1 - 16):
+        top = _rail_y(sx) + 8
+        out.append(path(str(_Pen().M(sx, top).L(sx, BELL_FLOOR + 14)), None, INK, 24))
+        out.append(path(str(_Pen().M(sx, top).L(sx, BELL_FLOOR + 14)), None, col("lilac", 2), 15))
+        out.append(_box(sx - 26, BELL_FLOOR - 4, sx + 26, BELL_FLOOR + 18, 10, s.fill3("purple"), INK, 4))
+    d = _rail(x0, x1, 8)
+    out += [path(d, None, INK, 40), path(d, None, col("lilac"), 31),
+            path(d, None, col("lilac", 0), 6, opacity=0.7)]
+    for sx in (x0, x1):
+        out.append(_disc(sx, _rail_y(sx) + 8, 20, s.fill3("purple"), INK, 4))
+    return out
+
+
+@kind("bell_rail")
+def bell_rail(s, x, y, w, h, part="back", **_):
+    _window(s, x, y, w, h, BELL_RAIL[part], 0.6, _bell_rail(s, part))
+
+
+# The standing xylophone (all at 0.6): seven bars at x 332, y 665 down to 155, and the frame under them,
+# its two rails right under the bars' pins.
+XYLO = {"body": (310, 350.61), "bar_x": 332, "bars": [665 - 85 * k for k in range(7)],
+        "half": [(820 - 37 * k) * 0.3 - 27.6 for k in range(7)]}   # bar half-length to its pins
+
+
+def _xylo_rail_x(y, side):
+    """The rail's x at height y: through the pins of the top bar and of the bottom bar."""
+    ys, hs = XYLO["bars"], XYLO["half"]
+    t = (y - ys[0]) / (ys[-1] - ys[0])
+    return XYLO["bar_x"] + side * (hs[0] + (hs[-1] - hs[0]) * t)
+
+
+def _xylo_frame(s):
+    top, foot = 698, 24
+    out = []
+    for side in (-1, 1):
+        xt, xb = _xylo_rail_x(top, side), _xylo_rail_x(foot, side)
+        d = str(_Pen().M(xt, top).L(xb, foot))
+        out += [path(d, None, INK, 27), path(d, None, col("brown"), 18),
+                path(str(_Pen().M(xt - 4, top - 8).L(xb - 4, foot + 8)), None, col("brown", 0), 5, opacity=0.7)]
+    xl, xr = _xylo_rail_x(52, -1), _xylo_rail_x(52, 1)
+    out.append(_box(xl - 6, 40, xr + 6, 64, 12, s.fill3("brown"), INK, 5))
+    for side in (-1, 1):
+        out.append(_disc(_xylo_rail_x(top, side), top, 17, s.fill3("red"), INK, 5))
+        out.append(_box(_xylo_rail_x(foot, side) - 26, foot - 16, _xylo_rail_x(foot, side) + 26, foot + 8, 10,
+                        s.fill3("red"), INK, 5))
+    return out
+
+
+@kind("xylo_frame")
+def xylo_frame(s, x, y, w, h, **_):
+    _window(s, x, y, w, h, XYLO["body"], 0.6, _xylo_frame(s))
