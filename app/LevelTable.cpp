@@ -8,6 +8,7 @@
 #include "engine/Label.h"
 #include "games/action/Donut_Collect.h"
 #include "games/action/Flappy_Unicorn_View.h"
+#include "games/puzzle/Dot_Connect_View.h"
 #include "games/puzzle/Dressup_View_Two.h"
 #include "games/puzzle/FindOddOne_View.h"
 #include "games/puzzle/HalfPuzzle.h"
@@ -48,7 +49,7 @@ const Level_Row kLevels[28] = {
     /* 14 */ {"Jigsaw_View", &JV_STN, &JV_Hand, &Interim_Level_Scene},
     /* 15 */ {"Expression_Making_View", &EMV_STN, &EMV_Hand, &Interim_Level_Scene},
     /* 16 */ {"BalloonSplash", &BS_STN, &BS_Hand, &Interim_Level_Scene},
-    /* 17 */ {"Dot_Connect_View", &DCCV_STN, &DCCV_Hand, &Interim_Level_Scene},
+    /* 17 */ {"Dot_Connect_View", &DCCV_STN, &DCCV_Hand, &Dot_Connect_View::createScene},
     /* 18 */ {"FindOddOne_View", &FOOV_STN, &FOOV_Hand, &FindOddOne_View::createScene},
     /* 19 */ {"Musical_Insrument", &Musical_STN, &Musical_Hand, &Musical_Insrument::createScene},
     /* 20 */ {"Food_Collect", &FCV_STN, &FCV_Hand, &Interim_Level_Scene},
