@@ -6,6 +6,7 @@
 #include "bridge/BridgeClass.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "games/action/Caterpillar_Kill.h"
 #include "games/action/Donut_Collect.h"
 #include "games/action/Flappy_Unicorn_View.h"
 #include "games/puzzle/Dot_Connect_View.h"
@@ -34,7 +35,7 @@ struct Level_Row {
 const Level_Row kLevels[28] = {
     {},
     /*  1 */ {"Flappy_Unicorn_View", &FUV_STN, &FUV_Hand, &Flappy_Unicorn_View::createScene},
-    /*  2 */ {"Caterpillar_Kill", &CK_STN, &CK_Hand, &Interim_Level_Scene},
+    /*  2 */ {"Caterpillar_Kill", &CK_STN, &CK_Hand, &Caterpillar_Kill::createScene},
     /*  3 */ {"Vegetable_Move", &VM_STN, &VM_Hand, &Interim_Level_Scene},
     /*  4 */ {"Cupcake_Eating", &CE_STN, &CE_Hand, &Interim_Level_Scene},
     /*  5 */ {"Donut_Collect", &Donut_STN, &Donut_Hand, &Donut_Collect::createScene},
