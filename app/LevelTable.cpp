@@ -11,6 +11,7 @@
 #include "games/action/Flappy_Unicorn_View.h"
 #include "games/puzzle/Dot_Connect_View.h"
 #include "games/puzzle/Dressup_View_Two.h"
+#include "games/puzzle/Expression_Making_View.h"
 #include "games/puzzle/FindOddOne_View.h"
 #include "games/puzzle/HalfPuzzle.h"
 #include "games/puzzle/Memory_Match_View.h"
@@ -48,7 +49,7 @@ const Level_Row kLevels[28] = {
     /* 12 */ {"Memory_Match_View", &MMV_STN, &MMV_Hand, &Memory_Match_View::createScene},
     /* 13 */ {"Popit_View", &Popit_STN, &Popit_Hand, &Popit_View::createScene},
     /* 14 */ {"Jigsaw_View", &JV_STN, &JV_Hand, &Interim_Level_Scene},
-    /* 15 */ {"Expression_Making_View", &EMV_STN, &EMV_Hand, &Interim_Level_Scene},
+    /* 15 */ {"Expression_Making_View", &EMV_STN, &EMV_Hand, &Expression_Making_View::createScene},
     /* 16 */ {"BalloonSplash", &BS_STN, &BS_Hand, &Interim_Level_Scene},
     /* 17 */ {"Dot_Connect_View", &DCCV_STN, &DCCV_Hand, &Dot_Connect_View::createScene},
     /* 18 */ {"FindOddOne_View", &FOOV_STN, &FOOV_Hand, &FindOddOne_View::createScene},
