@@ -9,6 +9,7 @@
 #include "games/action/Caterpillar_Kill.h"
 #include "games/action/Donut_Collect.h"
 #include "games/action/Flappy_Unicorn_View.h"
+#include "games/puzzle/Character_Match.h"
 #include "games/puzzle/Dot_Connect_View.h"
 #include "games/puzzle/Dressup_View_Two.h"
 #include "games/puzzle/Expression_Making_View.h"
@@ -45,7 +46,7 @@ const Level_Row kLevels[28] = {
     /*  8 */ {"Fridgemagnet_View", &FMV_STN, &FMV_Hand, &Interim_Level_Scene},
     /*  9 */ {"FishShadow_Match_View", &FSMV_STN, &FSMV_Hand, &Interim_Level_Scene},
     /* 10 */ {"Hot_Air_Balloon", &HAB_STN, &HAB_Hand, &Interim_Level_Scene},
-    /* 11 */ {"Character_Match", &CM_STN, &CM_Hand, &Interim_Level_Scene},
+    /* 11 */ {"Character_Match", &CM_STN, &CM_Hand, &Character_Match::createScene},
     /* 12 */ {"Memory_Match_View", &MMV_STN, &MMV_Hand, &Memory_Match_View::createScene},
     /* 13 */ {"Popit_View", &Popit_STN, &Popit_Hand, &Popit_View::createScene},
     /* 14 */ {"Jigsaw_View", &JV_STN, &JV_Hand, &Interim_Level_Scene},

@@ -6,6 +6,7 @@
 
 #include "GameFixture.h"
 #include "engine/Sprite.h"
+#include "games/puzzle/Character_Match.h"
 #include "games/puzzle/Dressup_View_Two.h"
 
 namespace gk::test {
@@ -122,6 +123,89 @@ TEST_F(DressupTwoTest, ATapCountsWhereTheFingerLifts) {
     driver().down(590, 400);
     driver().up(320, 700);
     EXPECT_EQ(view()->Face_No, face % 25 + 1);
+}
+
+// ---------------------------------------------------------------- character match
+
+class CharacterMatchTest : public LevelTest<Character_Match> {
+  protected:
+    void SetUp() override {
+        LevelTest::SetUp();
+        open(11);
+    }
+    static constexpr float Band_Y[3] = {750, 450, 150};
+    int shown(int band) { return view()->Shown(band)->getTag(); }
+    // Taps a band's next arrow `times` times, each after the last pulse (0.6 s) is over.
+    void next(int band, int times) {
+        for (int i = 0; i < times; ++i) {
+            driver().tap(590, Band_Y[band]);
+            driver().wait(0.65);
+        }
+    }
+};
+
+TEST_F(CharacterMatchTest, EveryDealStartsUnsolvedAndEachBandHoldsEveryCharacterOnce) {
+    for (int deal = 0; deal < 40; ++deal) {
+        if (deal > 0) view()->Shuffle_Data();
+        auto& order = view()->Band_Order;
+        for (int band = 0; band < 3; ++band) {
+            int seen = 0;
+            for (int n = 1; n <= 5; ++n) seen |= 1 << order[size_t(band)][size_t(n)];
+            EXPECT_EQ(seen, 0b111110) << "band " << band << " of deal " << deal;
+        }
+        EXPECT_NE(order[0][1], order[1][1]);
+        EXPECT_NE(order[0][1], order[2][1]);
+        EXPECT_NE(order[1][1], order[2][1]);
+    }
+}
+
+TEST_F(CharacterMatchTest, FiveNextsBringABandBackAndAPulsingArrowIgnoresTaps) {
+    Sprite* first = view()->Shown(1);
+    driver().tap(590, 450);
+    driver().tap(590, 450);  // still pulsing
+    EXPECT_EQ(view()->Band_Index[1], 2);
+    driver().wait(0.65);
+    next(1, 4);
+    EXPECT_EQ(view()->Band_Index[1], 1);
+    EXPECT_EQ(view()->Shown(1), first);
+    EXPECT_FLOAT_EQ(first->getPositionX(), 320);
+    EXPECT_FLOAT_EQ(first->getPositionY(), 568);
+    // The previous arrow steps back round the other way, and the other bands never moved.
+    driver().tap(50, 450);
+    driver().wait(0.65);
+    EXPECT_EQ(view()->Band_Index[1], 5);
+    EXPECT_FLOAT_EQ(view()->Shown(1)->getPositionX(), 320);
+    EXPECT_EQ(view()->Band_Index[0], 1);
+    EXPECT_EQ(view()->Band_Index[2], 1);
+    EXPECT_EQ(view()->Done_Marker->getTag(), -1);
+}
+
+TEST_F(CharacterMatchTest, MatchingTheBandsCheersOnceAndDealsAFreshPuzzle) {
+    Character_Match* solved = view();
+    int head = shown(0);
+    int cheers = effectsPlayed("MV_Emoji_SFX_11.mp3"), praise = praised();
+    for (int band = 1; band < 3; ++band) {
+        int taps = 0;
+        while (view()->Band_Order[size_t(band)][size_t(taps + 1)] != head) ++taps;
+        next(band, taps);
+    }
+    ASSERT_EQ(shown(1), head);
+    ASSERT_EQ(shown(2), head);
+    EXPECT_EQ(view()->Done_Marker->getTag(), 1);
+    EXPECT_EQ(effectsPlayed("MV_Emoji_SFX_11.mp3") - cheers, 1) << "two arrivals, one solved sequence";
+    EXPECT_EQ(praised() - praise, 1);
+    // The arrows fly off the sides and take no taps on the way.
+    int index = view()->Band_Index[0];
+    driver().tap(590, 750);
+    EXPECT_EQ(view()->Band_Index[0], index);
+    driver().wait(1.0);
+    EXPECT_GT(view()->Next_Arrow[0]->getPositionX(), 1000);
+    EXPECT_LT(view()->Prev_Arrow[0]->getPositionX(), -400);
+
+    driver().wait(2.0 + 1.2);  // 3 s after the match, then the fade
+    ASSERT_NE(view(), nullptr);
+    EXPECT_NE(view(), solved);
+    EXPECT_EQ(view()->Done_Marker->getTag(), -1);
 }
 
 }  // namespace
