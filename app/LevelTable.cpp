@@ -6,6 +6,7 @@
 #include "bridge/BridgeClass.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "games/action/BalloonSplash.h"
 #include "games/action/Caterpillar_Kill.h"
 #include "games/action/Cupcake_Eating.h"
 #include "games/action/Donut_Collect.h"
@@ -52,7 +53,7 @@ const Level_Row kLevels[28] = {
     /* 13 */ {"Popit_View", &Popit_STN, &Popit_Hand, &Popit_View::createScene},
     /* 14 */ {"Jigsaw_View", &JV_STN, &JV_Hand, &Interim_Level_Scene},
     /* 15 */ {"Expression_Making_View", &EMV_STN, &EMV_Hand, &Expression_Making_View::createScene},
-    /* 16 */ {"BalloonSplash", &BS_STN, &BS_Hand, &Interim_Level_Scene},
+    /* 16 */ {"BalloonSplash", &BS_STN, &BS_Hand, &BalloonSplash::createScene},
     /* 17 */ {"Dot_Connect_View", &DCCV_STN, &DCCV_Hand, &Dot_Connect_View::createScene},
     /* 18 */ {"FindOddOne_View", &FOOV_STN, &FOOV_Hand, &FindOddOne_View::createScene},
     /* 19 */ {"Musical_Insrument", &Musical_STN, &Musical_Hand, &Musical_Insrument::createScene},

@@ -2,13 +2,16 @@
 // finger down, the eater's turning and its bounds, the eating sound's throttle and the praise of every tenth
 // cupcake; balloons thrown at the finger along a drag, none while the panel's popup is open, the hint put
 // away by the first throw, and a wall that stops growing.
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "GameFixture.h"
 #include "engine/Action.h"
 #include "engine/Particles.h"
+#include "games/action/BalloonSplash.h"
 #include "games/action/Cupcake_Eating.h"
+#include "kit/Hand_Indication.h"
 
 namespace gk::test {
 namespace {
@@ -166,6 +169,122 @@ TEST_F(CupcakeTest, DropsComeFasterUntilTheyKeepAStepOfPointEightSeconds) {
     // Many cupcakes later the list holds only the ones still falling.
     driver().wait(30);
     EXPECT_LE(v->Cupcakes.size(), 9u);
+}
+
+// ---------------------------------------------------------------- balloon splash
+
+class SplashTest : public GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        start();
+    }
+    BalloonSplash* view() { return runningLayer<BalloonSplash>(); }
+    Sprite* hand() { return view()->Hand->Hand; }
+    // The balloon number of a thrown balloon still in flight.
+    static int Number(Sprite* balloon) {
+        int n = 0;
+        std::sscanf(balloon->getTexture()->name().c_str(), "BS_Balloon_%d.png", &n);
+        return n;
+    }
+};
+
+TEST_F(SplashTest, ADragThrowsOneBalloonPerTenthOfASecondThatBurstsIntoAColouredSplashWhereItLands) {
+    level(16, 1.2);
+    ASSERT_NE(view(), nullptr);
+    std::vector<Vec2> path;
+    std::vector<int> numbers;
+    driver().down(100, 900);
+    for (int frame = 0; frame < 60; ++frame) {  // one second, a finger step every frame
+        Vec2 at(100 + 7 * float(frame), 900 - 10 * float(frame));
+        driver().move(at.x, at.y);
+        if (view()->Splashes.size() > path.size()) {
+            Sprite* b = view()->Splashes.back().get();
+            EXPECT_EQ(b->getPosition(), at + Vec2(-70, -90));
+            EXPECT_FLOAT_EQ(b->getScale(), 0.4f);
+            EXPECT_FLOAT_EQ(b->getRotation(), -90);
+            path.push_back(at);
+            numbers.push_back(Number(b));
+        }
+        driver().wait(kFrame);
+    }
+    driver().up(520, 300);
+    EXPECT_GE(path.size(), 8u);  // 0.1 s apart, a frame of slack each
+    EXPECT_LE(path.size(), 10u);
+    driver().wait(0.6);
+    EXPECT_EQ(effectsPlayed("Pop_Blast_2.mp3"), int(path.size()));
+    int buzzes = 0;
+    for (auto& call : journal("bridge"))
+        buzzes += call["method"] == "vibrate" && call["args"] == nlohmann::json::array({35});
+    EXPECT_EQ(buzzes, int(path.size()));
+    for (size_t i = 0; i < path.size(); ++i) {
+        Sprite* splash = view()->Splashes[i].get();
+        ASSERT_NE(splash, nullptr);
+        EXPECT_LT(splash->getPosition().distance(path[i]), 0.01f) << i;
+        EXPECT_EQ(splash->getTexture()->name().rfind("BS_Balloon_Splash_", 0), 0u);
+        EXPECT_FLOAT_EQ(splash->getScale(), 0.6f);
+        Color3B c = splash->getColor(), want = BalloonSplash::Colour(numbers[i]);
+        EXPECT_EQ(std::vector<int>({c.r, c.g, c.b}), std::vector<int>({want.r, want.g, want.b})) << i;
+    }
+    driver().wait(3);  // the bursts have gone, the splashes stay
+    for (auto& h : view()->Splashes) {
+        ASSERT_TRUE(h.get());
+        EXPECT_EQ(h->getChildrenCount(), 0u);
+    }
+}
+
+TEST_F(SplashTest, NothingIsThrownWhileThePanelPopupIsOpen) {
+    level(16, 1.2);
+    driver().backKey();  // the exit popup
+    driver().wait(0.6);
+    ASSERT_TRUE(PopupOpen);
+    driver().tap(500, 1000);
+    driver().down(100, 1000);
+    for (int frame = 0; frame < 30; ++frame) {
+        driver().move(100 + 10 * float(frame), 1000);
+        driver().wait(kFrame);
+    }
+    driver().up(400, 1000);
+    EXPECT_TRUE(view()->Splashes.empty());
+    EXPECT_EQ(effectsPlayed("Pop_Blast_2.mp3"), 0);
+}
+
+TEST_F(SplashTest, TheFirstThrowPutsTheHintAwayAndCancelsOneThatHasNotStarted) {
+    // A hint on screen: the first tap hides it for good.
+    level(16, 2);
+    EXPECT_EQ(hand()->getOpacity(), 255);
+    EXPECT_EQ(view()->BG->getTag(), -1);
+    driver().tap(320, 600);
+    EXPECT_EQ(hand()->getOpacity(), 0);
+    EXPECT_EQ(view()->BG->getTag(), 1);
+    driver().wait(5);
+    EXPECT_EQ(hand()->getOpacity(), 0);
+
+    // A throw before the hint's 0.5 s: the hint never comes.
+    level(16, 0.1);
+    ASSERT_TRUE(view()->isScheduled("Enter_Effect"));
+    view()->Touch_At = Vec2(320, 600);
+    view()->Create_Balloon();
+    EXPECT_FALSE(view()->isScheduled("Enter_Effect"));
+    driver().wait(3);
+    EXPECT_EQ(hand()->getOpacity(), 0);
+}
+
+TEST_F(SplashTest, TheWallKeepsABoundedNumberOfSplashes) {
+    level(16, 1.2);
+    BalloonSplash* v = view();
+    for (size_t i = 0; i < BalloonSplash::Splash_Limit + 60; ++i) {
+        v->Touch_At = Vec2(float(i % 640), float(i % 1136));
+        v->BG->stopAllActions();  // past the throttle
+        v->Create_Balloon();
+    }
+    driver().wait(1);
+    EXPECT_EQ(v->Splashes.size(), BalloonSplash::Splash_Limit);
+    size_t onWall = 0;
+    for (Node* n : v->getChildren())
+        onWall += dynamic_cast<Sprite*>(n) && static_cast<Sprite*>(n)->getTexture() &&
+                  static_cast<Sprite*>(n)->getTexture()->name().rfind("BS_Balloon_Splash_", 0) == 0;
+    EXPECT_EQ(onWall, BalloonSplash::Splash_Limit);
 }
 
 }  // namespace
