@@ -59,20 +59,6 @@ def ring_bell(s, x, y, w, h, color="red", **_):
     s.add(gloss(cx - r * 0.3, cy - r * 0.6, r * 0.3, r * 0.14, 0.6))
 
 
-@kind("trumpet_body")
-def trumpet_body(s, x, y, w, h, **_):
-    cx, cy = x + w / 2, y + h / 2
-    tube = (f"M{fmt(cx - 150)},{fmt(cy + 380)} C{fmt(cx - 260)},{fmt(cy + 120)} {fmt(cx - 20)},{fmt(cy + 60)} "
-            f"{fmt(cx - 70)},{fmt(cy - 120)} C{fmt(cx - 110)},{fmt(cy - 280)} {fmt(cx + 60)},{fmt(cy - 300)} "
-            f"{fmt(cx + 20)},{fmt(cy - 420)}")
-    s.add(path(tube, None, INK, 96), path(tube, None, col("gold"), 78),
-          path(tube, None, col("gold", 0), 18, opacity=0.8))
-    lead = f"M{fmt(cx - 60)},{fmt(cy)} Q{fmt(cx + 120)},{fmt(cy - 30)} {fmt(cx + 230)},{fmt(cy)}"
-    s.add(path(lead, None, INK, 90), path(lead, None, col("gold"), 72))
-    s.add(path(f"M{fmt(cx - 150)},{fmt(cy + 380)} l-30,50", None, INK, 60),
-          path(f"M{fmt(cx - 150)},{fmt(cy + 380)} l-30,50", None, col("grey"), 44))
-
-
 @kind("trumpet_bell")
 def trumpet_bell(s, x, y, w, h, **_):
     cx, cy = x + w / 2, y + h / 2
@@ -560,3 +546,71 @@ def _xylo_frame(s):
 @kind("xylo_frame")
 def xylo_frame(s, x, y, w, h, **_):
     _window(s, x, y, w, h, XYLO["body"], 0.6, _xylo_frame(s))
+
+
+# The horn (trumpet: body and bell at 0.6, seven keys): a wide golden body under the two rows of keys,
+# its bow curving round below and up into the bell the game puts beside it.
+HORN = {
+    "body": (280.75, 358.9),
+    "bell": (445.44, 358.9),
+    "keys": [(185.17, 283.81), (243.2, 331.6), (221.01, 396.45), (286.72, 424.61), (255.15, 486.05),
+             (314.88, 519.33), (296.96, 578.21)],
+}
+HORN_AXIS = ((199, 250), (306, 600))    # the body's middle line, bottom to top
+HORN_THROAT = (372, 359)                # inside the bell's narrow end
+
+
+def _horn_body(s):
+    (ax, ay), (bx, by) = HORN_AXIS
+    length = math.hypot(bx - ax, by - ay)
+    ux, uy = (bx - ax) / length, (by - ay) / length
+    nx, ny = uy, -ux                     # to the right of the axis
+
+    def half(t):                          # wide under the keys, narrower at the top
+        return 64 if t <= 0.8 else 64 - 24 * (t - 0.8) / 0.2
+
+    n = 24
+    right = [(ax + ux * length * k / n + nx * half(k / n), ay + uy * length * k / n + ny * half(k / n))
+             for k in range(n + 1)]
+    left = [(ax + ux * length * k / n - nx * half(k / n), ay + uy * length * k / n - ny * half(k / n))
+            for k in range(n, -1, -1)]
+    pen = _Pen().M(*right[0])
+    for p in right[1:]:
+        pen.L(*p)
+    def cap(cx, cy, r, fx, fy):
+        """Half a circle from the right side to the left, round the end that faces (fx, fy)."""
+        k = 0.5523 * r
+        ex, ey = cx + fx * r, cy + fy * r
+        pen.C(cx + nx * r * sgn + fx * k, cy + ny * r * sgn + fy * k, ex + nx * k * sgn, ey + ny * k * sgn, ex, ey)
+        pen.C(ex - nx * k * sgn, ey - ny * k * sgn, cx - nx * r * sgn + fx * k, cy - ny * r * sgn + fy * k,
+              cx - nx * r * sgn, cy - ny * r * sgn)
+
+    sgn = 1
+    cap(bx, by, half(1), ux, uy)
+    for p in left[1:]:
+        pen.L(*p)
+    sgn = -1
+    cap(ax, ay, half(0), -ux, -uy)
+    pen.Z()
+    tx, ty = HORN_THROAT
+    bow = str(_Pen().M(ax + 16, ay - 30).C(ax + 26, 150, 320, 150, 332, 225).C(336, 300, 338, ty, tx, ty))
+    out = [path(bow, None, INK, 50), path(bow, None, col("gold"), 40),
+           path(bow, None, col("gold", 0), 8, opacity=0.7)]
+    out.append(path(str(pen), s.fill3("gold"), INK, 5))
+    out.append(path(str(_Pen().M(ax - nx * 44 + ux * 20, ay - ny * 44 + uy * 20)
+                        .L(ax - nx * 44 + ux * length * 0.8, ay - ny * 44 + uy * length * 0.8)),
+                    None, "#ffffff", 9, opacity=0.45))
+    # the neck ring and the mouthpiece at the top
+    rx, ry = bx + ux * 16, by + uy * 16      # in the top cap, above the last key
+    ring = _Pen().M(rx - nx * 34, ry - ny * 34).L(rx + nx * 34, ry + ny * 34)
+    out += [path(str(ring), None, INK, 14), path(str(ring), None, col("orange"), 8)]
+    tip = str(_Pen().M(bx - 6, by + 30).L(bx - 24, by + 52))
+    out += [path(tip, None, INK, 24), path(tip, None, col("grey"), 16)]
+    for kx, ky in HORN["keys"]:
+        out.append(_disc(kx, ky - 3, 31, col("gold", 2), INK, 3))
+    return out
+
+
+@kind("horn_body")
+def horn_body(s, x, y, w, h, **_):
+    _window(s, x, y, w, h, HORN["body"], 0.6, _horn_body(s))
