@@ -245,6 +245,11 @@ def _disc(x, y, r, fill, stroke=None, sw=None, opacity=None):
     return circle(x, -y, r, fill, stroke, sw, opacity)
 
 
+def _seats(points, r, fill):
+    """The dark rings that keys placed at these points sit in."""
+    return [_disc(x, y - 2.5, r, fill, INK, 3) for x, y in points]
+
+
 def _box(x0, y0, x1, y1, r, fill, stroke=None, sw=None, opacity=None):
     """A rounded rectangle by its design-space corners."""
     return rect(x0, -y1, x1 - x0, y1 - y0, r, fill, stroke, sw, opacity)
@@ -451,9 +456,7 @@ def _flute(s):
     ]
     angle = math.degrees(math.atan2(-dy, dx))
     out = [group(pipe, transform=f"translate({fmt(cx)},{fmt(-cy)}) rotate({fmt(angle)})")]
-    for hx, hy in FLUTE["holes"]:
-        out.append(_disc(hx, hy - 2, 27, col("sky", 2), INK, 3))
-    return out
+    return out + _seats(FLUTE["holes"], 27, col("sky", 2))
 
 
 @kind("flute_part")
@@ -606,9 +609,7 @@ def _horn_body(s):
     out += [path(str(ring), None, INK, 14), path(str(ring), None, col("orange"), 8)]
     tip = str(_Pen().M(bx - 6, by + 30).L(bx - 24, by + 52))
     out += [path(tip, None, INK, 24), path(tip, None, col("grey"), 16)]
-    for kx, ky in HORN["keys"]:
-        out.append(_disc(kx, ky - 3, 31, col("gold", 2), INK, 3))
-    return out
+    return out + _seats(HORN["keys"], 31, col("gold", 2))
 
 
 @kind("horn_body")
