@@ -11,6 +11,7 @@
 #include "games/action/Cupcake_Eating.h"
 #include "games/action/Donut_Collect.h"
 #include "games/action/Flappy_Unicorn_View.h"
+#include "games/action/Vegetable_Move.h"
 #include "games/puzzle/Character_Match.h"
 #include "games/puzzle/Dot_Connect_View.h"
 #include "games/puzzle/Dressup_View_Two.h"
@@ -40,7 +41,7 @@ const Level_Row kLevels[28] = {
     {},
     /*  1 */ {"Flappy_Unicorn_View", &FUV_STN, &FUV_Hand, &Flappy_Unicorn_View::createScene},
     /*  2 */ {"Caterpillar_Kill", &CK_STN, &CK_Hand, &Caterpillar_Kill::createScene},
-    /*  3 */ {"Vegetable_Move", &VM_STN, &VM_Hand, &Interim_Level_Scene},
+    /*  3 */ {"Vegetable_Move", &VM_STN, &VM_Hand, &Vegetable_Move::createScene},
     /*  4 */ {"Cupcake_Eating", &CE_STN, &CE_Hand, &Cupcake_Eating::createScene},
     /*  5 */ {"Donut_Collect", &Donut_STN, &Donut_Hand, &Donut_Collect::createScene},
     /*  6 */ {"Balloon_Pop", &Pop_STN, &Pop_Hand, &Interim_Level_Scene},

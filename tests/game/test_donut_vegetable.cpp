@@ -7,6 +7,8 @@
 
 #include "GameFixture.h"
 #include "games/action/Donut_Collect.h"
+#include "games/action/Vegetable_Move.h"
+#include "kit/Hand_Indication.h"
 
 namespace gk::test {
 namespace {
@@ -186,6 +188,99 @@ TEST_F(DonutTest, DropIntervalFallsToItsFloorFromTheTwelfthDonut) {
     }
     // Gaps of 2 up to the fourth, then 1.5 x 4 and 1.0 x 4.
     EXPECT_NEAR(twelfth - third, 2 + 4 * 1.5 + 4 * 1.0, 0.05);
+}
+
+// ---------------------------------------------------------------- vegetable catch
+
+class VegetableTest : public GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        start();
+        level(3, 1.1);
+        ASSERT_NE(view(), nullptr);
+    }
+    Vegetable_Move* view() { return runningLayer<Vegetable_Move>(); }
+    template <class Fn>
+    void waitFor(Fn done) {
+        test::waitFor(driver(), done);
+    }
+    std::vector<Sprite*> flying() {
+        std::vector<Sprite*> out;
+        for (auto& h : view()->Flying)
+            if (Sprite* v = h.get(); v && v->getOpacity() == 255) out.push_back(v);
+        return out;
+    }
+    Vec2 board() { return view()->Board->getPosition(); }
+    bool handShown() { return view()->Hand->Hand->getPositionX() < 5000; }
+};
+
+TEST_F(VegetableTest, WithoutAFingerOnTheBoardVegetablesPassThrough) {
+    // A touch outside the board starts nothing, and a vegetable on the board stays in its fall.
+    driver().down(320, 700);
+    EXPECT_FALSE(view()->Dragging);
+    waitFor([&] { return !flying().empty(); });
+    Sprite* v = flying().at(0);
+    v->stopAllActions();
+    v->setPosition(view()->Catch_Zone->getPosition());
+    driver().wait(0.3);
+    EXPECT_EQ(v->getOpacity(), 255);
+    driver().up(320, 700);
+    driver().wait(6);
+    EXPECT_EQ(view()->Score, 0);
+    EXPECT_EQ(effectsPlayed("VM_Put.mp3") + effectsPlayed("Veg_Drop_In_Water.mp3"), 0);
+    EXPECT_EQ(effectsPlayed("Button_Press.mp3"), 0);
+}
+
+TEST_F(VegetableTest, EveryVegetableOnTheBoardInOneFrameIsCaughtAndScores) {
+    waitFor([&] { return flying().size() >= 2; });  // once the throws come faster than they fly
+    auto air = flying();
+    driver().down(board().x, board().y);
+    ASSERT_TRUE(view()->Dragging);
+    driver().move(250, 190);
+    EXPECT_FLOAT_EQ(view()->Board->getPositionX(), 250);
+    EXPECT_FLOAT_EQ(view()->Catch_Zone->getPositionX(), 250);
+    for (Sprite* v : air) {
+        v->stopAllActions();
+        v->setPosition(250, 200);
+    }
+    driver().wait(kFrame);
+    for (Sprite* v : air) {
+        EXPECT_EQ(v->getOpacity(), 254);
+        EXPECT_GT(v->getNumberOfRunningActions(), 0) << "hopping to the pot";
+    }
+    EXPECT_EQ(effectsPlayed("VM_Put.mp3"), 1) << "one knock while the board bobs";
+    EXPECT_EQ(view()->Score, 0) << "the point comes with the splash";
+    std::vector<Handle<Sprite>> hops(air.begin(), air.end());
+    driver().wait(0.45);
+    for (Sprite* v : air) EXPECT_EQ(v->getLocalZOrder(), 0) << "behind the pot's front";
+    driver().wait(0.15);
+    EXPECT_EQ(view()->Score, int(air.size()));
+    EXPECT_EQ(view()->Score_Label->getString(), std::to_string(air.size()));
+    EXPECT_EQ(effectsPlayed("Veg_Drop_In_Water.mp3"), int(air.size()));
+    for (auto& h : hops) EXPECT_TRUE(h.expired());
+    EXPECT_FLOAT_EQ(view()->Board->getPositionY(), 190) << "the bob is over";
+    driver().up(250, 190);
+}
+
+TEST_F(VegetableTest, ThrowIntervalAndTheHintHandAfterADrag) {
+    const float intervals[] = {1.5f, 1.5f, 1.2f, 1.2f, 1.2f, 0.9f, 0.9f, 0.9f, 0.6f, 0.6f, 0.6f, 0.5f, 0.5f};
+    for (int n = 1; n <= 13; ++n) {
+        while (view()->Vegetable_Counter < n) driver().wait(kFrame);
+        EXPECT_FLOAT_EQ(view()->Throw_Interval, intervals[n - 1]) << "vegetable " << n;
+    }
+    // The hint hand shows the drag from the board; a drag hides it, and 1 s after the finger lifts it is
+    // back, now from where the board was left.
+    EXPECT_TRUE(handShown());
+    driver().down(board().x, board().y);
+    EXPECT_FALSE(handShown());
+    driver().move(150, 190);
+    driver().up(150, 190);
+    driver().wait(0.9);
+    EXPECT_FALSE(handShown());
+    driver().wait(0.2);
+    EXPECT_TRUE(handShown());
+    EXPECT_NEAR(view()->Hand->Hand->getPositionX(), 150, 40) << "starts at the board";
 }
 
 }  // namespace
