@@ -314,15 +314,20 @@ DrawState Node::childState(const DrawState& own) const {
     return s;
 }
 
-void Node::visit(RenderContext& ctx, const DrawState& parentState) {
-    if (!visible_) return;
-    sortChildren();
+DrawState Node::ownState(const DrawState& parentState) const {
     DrawState own;
     own.transform = parentState.transform * getNodeToParentTransform();
     own.opacity = uint8_t((int(parentState.opacity) * int(opacity_) + 127) / 255);
     own.color = Color3B(uint8_t(int(parentState.color.r) * color_.r / 255),
                         uint8_t(int(parentState.color.g) * color_.g / 255),
                         uint8_t(int(parentState.color.b) * color_.b / 255));
+    return own;
+}
+
+void Node::visit(RenderContext& ctx, const DrawState& parentState) {
+    if (!visible_) return;
+    sortChildren();
+    DrawState own = ownState(parentState);
     DrawState forChildren = childState(own);
     size_t i = 0;
     for (; i < children_.size() && children_[i]->z_ < 0; ++i) children_[i]->visit(ctx, forChildren);

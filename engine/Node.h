@@ -149,6 +149,8 @@ public:
     // Virtual so that a node can draw its subtree another way (into a texture for a grid effect).
     virtual void visit(RenderContext& ctx, const DrawState& parentState);
     DrawState childState(const DrawState& own) const;
+    // This node's own transform and tint under its parent's.
+    DrawState ownState(const DrawState& parentState) const;
 
     // --- introspection for the scripted driver ---
     virtual const char* getTypeName() const { return "Node"; }

@@ -89,12 +89,7 @@ void WaveGrid::visit(RenderContext& ctx, const DrawState& parentState) {
         return;
     }
     sortChildren();
-    DrawState own;
-    own.transform = parentState.transform * getNodeToParentTransform();
-    own.opacity = uint8_t((int(parentState.opacity) * int(opacity_) + 127) / 255);
-    own.color = Color3B(uint8_t(int(parentState.color.r) * color_.r / 255),
-                        uint8_t(int(parentState.color.g) * color_.g / 255),
-                        uint8_t(int(parentState.color.b) * color_.b / 255));
+    DrawState own = ownState(parentState);
     float W = contentSize_.width, H = contentSize_.height;
     float sx = std::hypot(own.transform.a, own.transform.b),
           sy = std::hypot(own.transform.c, own.transform.d);
