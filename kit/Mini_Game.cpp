@@ -54,6 +54,19 @@ gk::Sprite* Mini_Game::Create_Tool_Node() {
     return Tool;
 }
 
+gk::Label* Mini_Game::Create_Score_Box(gk::Sprite*& box, gk::Vec2 position, gk::Color4B textColor, int z) {
+    box = gk::Sprite::create("Score_Box.png");
+    box->setScale(Item_Scale);
+    box->setPosition(position);
+    addChild(box, z);
+    auto* label = gk::Label::createWithTTF("0", "MilkyNice-Clean.ttf", 100);
+    label->setTextColor(textColor);
+    gk::Size size = box->getContentSize();
+    label->setPosition(size.width / 2, size.height / 2 + 5);
+    box->addChild(label);
+    return label;
+}
+
 gk::Vec2 Mini_Game::Touch_Point(gk::Touch* touch) const {
     return convertToNodeSpace(touch->getLocation());
 }

@@ -24,6 +24,7 @@
 
 #include "app/Globals.h"
 #include "engine/Input.h"
+#include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 
@@ -111,6 +112,10 @@ class Mini_Game : public gk::Layer {
     void Frame_End() { Frame_End(Frame_Options{}); }
     // The empty tool node: z-order 2, anchor (0.5, 0), scale Item_Scale, hidden.
     gk::Sprite* Create_Tool_Node();
+    // The score box of the scored and counting games: "Score_Box.png" at Item_Scale, added at `position`
+    // and z-order `z`, with a "%d" label in "MilkyNice-Clean.ttf" at size 100 and `textColor` inside it.
+    // Returns the label; `box` receives the box.
+    gk::Label* Create_Score_Box(gk::Sprite*& box, gk::Vec2 position, gk::Color4B textColor, int z = 0);
     // A touch's point in this layer's space.
     gk::Vec2 Touch_Point(gk::Touch* touch) const;
 };

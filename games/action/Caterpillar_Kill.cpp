@@ -65,15 +65,7 @@ bool Caterpillar_Kill::init() {
         Bite[size_t(i)] = bite;
     }
 
-    Score_Box = gk::Sprite::create("Score_Box.png");
-    Score_Box->setScale(Item_Scale);
-    Score_Box->setPosition(97.28f, 60.26f);
-    addChild(Score_Box, 1);
-    Score_Label = gk::Label::createWithTTF("0", "MilkyNice-Clean.ttf", 100);
-    Score_Label->setTextColor(gk::Color4B(0, 0, 0, 255));
-    gk::Size box = Score_Box->getContentSize();
-    Score_Label->setPosition(box.width / 2, box.height / 2 + 5);
-    Score_Box->addChild(Score_Label);
+    Score_Label = Create_Score_Box(Score_Box, {97.28f, 60.26f}, gk::Color4B(0, 0, 0, 255), 1);
 
     Hint_Create();
     Create_Tool_Node();

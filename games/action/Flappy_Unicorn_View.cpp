@@ -82,15 +82,7 @@ bool Flappy_Unicorn_View::init() {
         addChild(Floor_Strip[i], 1);
     }
 
-    Score_Box = gk::Sprite::create("Score_Box.png");
-    Score_Box->setScale(Item_Scale);
-    Score_Box->setPosition(109, 59 - Max_Gap_HEIGHT);
-    addChild(Score_Box, 1);
-    Score_Label = gk::Label::createWithTTF("0", "MilkyNice-Clean.ttf", 100);
-    Score_Label->setTextColor(gk::Color4B(139, 69, 19, 255));
-    gk::Size box = Score_Box->getContentSize();
-    Score_Label->setPosition(box.width / 2, box.height / 2 + 5);
-    Score_Box->addChild(Score_Label);
+    Score_Label = Create_Score_Box(Score_Box, {109, 59 - Max_Gap_HEIGHT}, gk::Color4B(139, 69, 19, 255), 1);
 
     Unicorn = gk::Skeleton::createWithJsonFile("FlappyUnicorn.json", "FlappyUnicorn.atlas", 1);
     Unicorn->setScale(0.4f);
