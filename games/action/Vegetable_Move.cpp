@@ -31,15 +31,7 @@ bool Vegetable_Move::init() {
     BG->setPosition(320, 568);
     addChild(BG);
 
-    Score_Box = gk::Sprite::create("Score_Box.png");
-    Score_Box->setScale(Item_Scale);
-    Score_Box->setPosition(97.28f, 800);
-    addChild(Score_Box, 1);
-    Score_Label = gk::Label::createWithTTF("0", "MilkyNice-Clean.ttf", 100);
-    Score_Label->setTextColor(gk::Color4B(0, 0, 0, 255));
-    gk::Size box = Score_Box->getContentSize();
-    Score_Label->setPosition(box.width / 2, box.height / 2 + 5);
-    Score_Box->addChild(Score_Label);
+    Score_Label = Create_Score_Box(Score_Box, {97.28f, 800}, gk::Color4B(0, 0, 0, 255), 1);
 
     // The pot: a vegetable dropping in goes behind its front, in front of its back.
     Pot_Back = gk::Sprite::create("VM_Utensil_Back.png");

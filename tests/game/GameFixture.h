@@ -109,4 +109,13 @@ class GameFixture : public ::testing::Test {
     std::unique_ptr<Driver> driver_;
 };
 
+// The running scene's layer of class T, or null.
+template <class T>
+T* runningLayer() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    for (Node* child : scene ? scene->getChildren() : std::vector<Node*>{})
+        if (auto* v = dynamic_cast<T*>(child)) return v;
+    return nullptr;
+}
+
 }  // namespace gk::test

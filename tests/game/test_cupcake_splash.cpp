@@ -18,13 +18,6 @@ namespace {
 
 constexpr double kFrame = 1 / 60.0;
 
-template <class T>
-T* runningLayer() {
-    Scene* scene = Director::getInstance()->getRunningScene();
-    for (Node* child : scene ? scene->getChildren() : std::vector<Node*>{})
-        if (auto* v = dynamic_cast<T*>(child)) return v;
-    return nullptr;
-}
 
 int praiseSince(size_t from) {
     int n = 0;

@@ -22,13 +22,6 @@ void waitFor(Driver& driver, Fn done) {
     ASSERT_TRUE(done());
 }
 
-template <class T>
-T* runningLayer() {
-    Scene* scene = Director::getInstance()->getRunningScene();
-    for (Node* child : scene ? scene->getChildren() : std::vector<Node*>{})
-        if (auto* v = dynamic_cast<T*>(child)) return v;
-    return nullptr;
-}
 
 // ---------------------------------------------------------------- donut collect
 

@@ -49,13 +49,6 @@ int praiseCount(const std::map<std::string, int>& effects) {
     return n;
 }
 
-template <class T>
-T* runningLayer() {
-    Scene* scene = Director::getInstance()->getRunningScene();
-    for (Node* child : scene ? scene->getChildren() : std::vector<Node*>{})
-        if (auto* v = dynamic_cast<T*>(child)) return v;
-    return nullptr;
-}
 
 // ---------------------------------------------------------------- flying unicorn
 

@@ -13,13 +13,6 @@
 namespace gk::test {
 namespace {
 
-template <class T>
-T* runningLayer() {
-    Scene* scene = Director::getInstance()->getRunningScene();
-    for (Node* child : scene ? scene->getChildren() : std::vector<Node*>{})
-        if (auto* v = dynamic_cast<T*>(child)) return v;
-    return nullptr;
-}
 
 // ---------------------------------------------------------------- pop-it
 
