@@ -7,6 +7,7 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "games/action/BalloonSplash.h"
+#include "games/action/Balloon_Pop.h"
 #include "games/action/Caterpillar_Kill.h"
 #include "games/action/Cupcake_Eating.h"
 #include "games/action/Donut_Collect.h"
@@ -44,7 +45,7 @@ const Level_Row kLevels[28] = {
     /*  3 */ {"Vegetable_Move", &VM_STN, &VM_Hand, &Vegetable_Move::createScene},
     /*  4 */ {"Cupcake_Eating", &CE_STN, &CE_Hand, &Cupcake_Eating::createScene},
     /*  5 */ {"Donut_Collect", &Donut_STN, &Donut_Hand, &Donut_Collect::createScene},
-    /*  6 */ {"Balloon_Pop", &Pop_STN, &Pop_Hand, &Interim_Level_Scene},
+    /*  6 */ {"Balloon_Pop", &Pop_STN, &Pop_Hand, &Balloon_Pop::createScene},
     /*  7 */ {"Smart_Shape", &SS_STN, &SS_Hand, &Interim_Level_Scene},
     /*  8 */ {"Fridgemagnet_View", &FMV_STN, &FMV_Hand, &Interim_Level_Scene},
     /*  9 */ {"FishShadow_Match_View", &FSMV_STN, &FSMV_Hand, &Interim_Level_Scene},

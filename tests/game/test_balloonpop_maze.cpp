@@ -1,0 +1,105 @@
+// The balloon pop, played headless through the driver: a balloon with a toy pops and drops it, one without
+// only bursts, the top balloon of an overlapping pair pops, and two toys landing in the basket close
+// together give two sparkles but one catch sound.
+#include <box2d/box2d.h>
+
+#include <string>
+
+#include "GameFixture.h"
+#include "engine/Particles.h"
+#include "games/action/Balloon_Pop.h"
+
+namespace gk::test {
+namespace {
+
+class BalloonPopTest : public GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        start();
+        level(6, 1.2);
+        pop = runningLayer<Balloon_Pop>();
+        ASSERT_NE(pop, nullptr);
+    }
+    // Stops balloon i in flight at `at` (layer space = screen space on the design-size screen), shown.
+    Sprite* park(int i, Vec2 at) {
+        Sprite* b = pop->Balloon[size_t(i)];
+        b->stopAllActions();
+        b->setRotation(0);
+        b->setPosition(at);
+        b->setVisible(true);
+        return b;
+    }
+    int sparkles() const {
+        int n = 0;
+        for (Node* c : pop->Basket_Back->getChildren()) n += dynamic_cast<ParticleSystem*>(c) != nullptr;
+        return n;
+    }
+    Balloon_Pop* pop = nullptr;
+};
+
+TEST_F(BalloonPopTest, EvenBalloonsDropTheirToyOddOnesOnlyBurst) {
+    EXPECT_TRUE(Pop_STN != nullptr);
+    for (int i = 1; i <= Balloon_Pop::Balloon_Count; ++i)
+        EXPECT_EQ(pop->Toy[size_t(i)]->isVisible(), i % 2 == 0) << i;
+
+    struct Case {
+        int balloon;
+        bool drops;
+    } cases[] = {{7, false}, {12, true}};
+    int blasts = 0;
+    for (const Case& c : cases) {
+        Sprite* b = park(c.balloon, {200, 600});
+        size_t toysBefore = pop->Toys.size();
+        int vibrations = bridgeCalls("vibrate");
+        driver().tap(200, 600);
+        EXPECT_FALSE(b->isVisible()) << c.balloon;
+        EXPECT_EQ(pop->Current_Balloon, c.balloon);
+        EXPECT_EQ(pop->Toys.size(), toysBefore + (c.drops ? 1 : 0)) << c.balloon;
+        EXPECT_EQ(bridgeCalls("vibrate"), vibrations + 1);
+        int played = effectsPlayed("Pop_Blast_1.mp3") + effectsPlayed("Pop_Blast_2.mp3");
+        EXPECT_EQ(played, ++blasts) << c.balloon;
+        b->setPosition(-500, 0);  // out of the way of the next case
+    }
+
+    // The dropped toy falls and is gone 1.5 s after the pop, body and all.
+    Sprite* toy = pop->Toys.rbegin()->second.get();
+    ASSERT_NE(toy, nullptr);
+    float y0 = toy->getPosition().y;
+    driver().wait(0.5);
+    EXPECT_LT(toy->getPosition().y, y0 - 20);
+    driver().wait(1.1);
+    EXPECT_TRUE(pop->Toys.empty());
+    int bodies = 0;
+    for (b2Body* body = pop->World->GetBodyList(); body; body = body->GetNext()) ++bodies;
+    EXPECT_EQ(bodies, 1);  // only the basket
+}
+
+TEST_F(BalloonPopTest, TheHighestNumberedVisibleBalloonPops) {
+    Sprite* low = park(20, {300, 620});
+    Sprite* high = park(30, {300, 620});
+    Sprite* hidden = park(40, {300, 620});
+    hidden->setVisible(false);
+    driver().tap(300, 620);
+    EXPECT_FALSE(high->isVisible());
+    EXPECT_TRUE(low->isVisible());
+    EXPECT_EQ(pop->Current_Balloon, 30);
+    driver().tap(300, 620);
+    EXPECT_FALSE(low->isVisible());
+}
+
+TEST_F(BalloonPopTest, TwoCatchesCloseTogetherSparkleTwiceWithOneSound) {
+    driver().wait(2);  // past the basket's first turn, so it stays within reach
+    for (int i : {2, 4}) {
+        Vec2 over = pop->Basket_Up->getPosition() + Vec2(0, 230);
+        park(i, over);
+        driver().tap(over.x, over.y);
+        ASSERT_EQ(pop->Current_Balloon, i);
+        driver().wait(0.7);
+    }
+    EXPECT_EQ(sparkles(), 2);
+    EXPECT_EQ(effectsPlayed("Tool_Enable_SFX.mp3"), 1);
+}
+
+}  // namespace
+}  // namespace gk::test
