@@ -18,6 +18,7 @@
 #include "games/puzzle/Dressup_View_Two.h"
 #include "games/puzzle/Expression_Making_View.h"
 #include "games/puzzle/FindOddOne_View.h"
+#include "games/puzzle/Fridgemagnet_View.h"
 #include "games/puzzle/HalfPuzzle.h"
 #include "games/puzzle/Memory_Match_View.h"
 #include "games/puzzle/Popit_View.h"
@@ -47,7 +48,7 @@ const Level_Row kLevels[28] = {
     /*  5 */ {"Donut_Collect", &Donut_STN, &Donut_Hand, &Donut_Collect::createScene},
     /*  6 */ {"Balloon_Pop", &Pop_STN, &Pop_Hand, &Balloon_Pop::createScene},
     /*  7 */ {"Smart_Shape", &SS_STN, &SS_Hand, &Interim_Level_Scene},
-    /*  8 */ {"Fridgemagnet_View", &FMV_STN, &FMV_Hand, &Interim_Level_Scene},
+    /*  8 */ {"Fridgemagnet_View", &FMV_STN, &FMV_Hand, &Fridgemagnet_View::createScene},
     /*  9 */ {"FishShadow_Match_View", &FSMV_STN, &FSMV_Hand, &Interim_Level_Scene},
     /* 10 */ {"Hot_Air_Balloon", &HAB_STN, &HAB_Hand, &Interim_Level_Scene},
     /* 11 */ {"Character_Match", &CM_STN, &CM_Hand, &Character_Match::createScene},
