@@ -22,6 +22,7 @@
 #include "games/puzzle/HalfPuzzle.h"
 #include "games/puzzle/Memory_Match_View.h"
 #include "games/puzzle/Popit_View.h"
+#include "games/puzzle/Smart_Shape.h"
 #include "kit/Mini_Game.h"
 #include "kit/Setting_Panel.h"
 #include "music/Musical_Insrument.h"
@@ -47,7 +48,7 @@ const Level_Row kLevels[28] = {
     /*  4 */ {"Cupcake_Eating", &CE_STN, &CE_Hand, &Cupcake_Eating::createScene},
     /*  5 */ {"Donut_Collect", &Donut_STN, &Donut_Hand, &Donut_Collect::createScene},
     /*  6 */ {"Balloon_Pop", &Pop_STN, &Pop_Hand, &Balloon_Pop::createScene},
-    /*  7 */ {"Smart_Shape", &SS_STN, &SS_Hand, &Interim_Level_Scene},
+    /*  7 */ {"Smart_Shape", &SS_STN, &SS_Hand, &Smart_Shape::createScene},
     /*  8 */ {"Fridgemagnet_View", &FMV_STN, &FMV_Hand, &Fridgemagnet_View::createScene},
     /*  9 */ {"FishShadow_Match_View", &FSMV_STN, &FSMV_Hand, &Interim_Level_Scene},
     /* 10 */ {"Hot_Air_Balloon", &HAB_STN, &HAB_Hand, &Interim_Level_Scene},

@@ -1,0 +1,144 @@
+// The shape fitting, played headless through the driver: a piece snapping into its outline while the finger
+// still moves, the next stage popping in, a drifting piece flying back to wherever it has got to, the pairs
+// of a stage fitted in any order, the draws of a stage all different and the fresh scene after stage 12.
+#include <set>
+#include <string>
+
+#include "GameFixture.h"
+#include "engine/Particles.h"
+#include "games/puzzle/Smart_Shape.h"
+
+namespace gk::test {
+namespace {
+
+class SmartShapeTest : public GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        start();
+        level(7, 1.5);  // past the fade, the pop-in and the first second
+        ASSERT_NE(view(), nullptr);
+    }
+    Smart_Shape* view() { return runningLayer<Smart_Shape>(); }
+    Vec2 screen(Vec2 p) { return view()->convertToWorldSpace(p); }
+    Sprite* piece(int g) { return view()->Shape_Piece[size_t(g)][size_t(view()->Group_Stage[size_t(g)])]; }
+    Sprite* outline(int g) {
+        return view()->Shape_Outline[size_t(g)][size_t(view()->Group_Stage[size_t(g)])];
+    }
+    // Picks up group g's piece and slides it towards its outline in small steps, never lifting the finger
+    // unless `lift`. The dragged copy stands on the finger, so the finger aims below the outline's centre.
+    void drag(int g, bool lift = true, float stopShort = 0) {
+        Vec2 from = piece(g)->getPosition();
+        Vec2 to = outline(g)->getPosition() - Vec2(0, piece(g)->getBoundingBox().size.height / 2 + stopShort);
+        Vec2 s = screen(from);
+        driver().down(s.x, s.y);
+        for (int i = 1; i <= 10; ++i) {
+            Vec2 p = screen(from + (to - from) * (float(i) / 10));
+            driver().move(p.x, p.y);
+        }
+        if (lift) {
+            Vec2 p = screen(to);
+            driver().up(p.x, p.y);
+        }
+    }
+    // Jumps straight to stage s (every group there), as the game would set it up.
+    void jumpTo(int s) {
+        view()->Group_Stage = {s, s >= 5 ? s : 0, s >= 9 ? s : 0};
+        view()->Set_Position();
+        driver().wait(1.6);
+    }
+};
+
+TEST_F(SmartShapeTest, APieceSnapsInWhileTheFingerMovesAndTheNextStagePopsIn) {
+    Sprite* first = piece(Smart_Shape::A);
+    Sprite* hole = outline(Smart_Shape::A);
+    EXPECT_EQ(first->getPosition(), Vec2(90, 430));
+    EXPECT_EQ(hole->getPosition(), Vec2(550, 430));
+    drag(Smart_Shape::A, false);
+    EXPECT_EQ(first->getTag(), 1);
+    EXPECT_EQ(view()->Group_Stage[Smart_Shape::A], 2);
+    EXPECT_EQ(view()->Drag_Group, 0);
+    EXPECT_FALSE(view()->Tool->isVisible());
+    EXPECT_EQ(effectsPlayed("RightSound.mp3"), 1);
+    EXPECT_EQ(bridgeCalls("vibrate"), 1);
+    driver().wait(1.0);
+    EXPECT_NEAR(hole->getScale(), 3.5f, 1e-3);  // the outline has blown up behind the next stage
+    EXPECT_EQ(hole->getLocalZOrder(), 1);
+    Vec2 p = screen(Vec2(0, 0));
+    driver().up(p.x, p.y);  // lifting the finger afterwards changes nothing
+    EXPECT_EQ(effectsPlayed("WrongSound.mp3"), 0);
+
+    driver().wait(1.0);
+    Sprite* second = piece(Smart_Shape::A);
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(outline(Smart_Shape::A)->getPosition(), Vec2(320, 630));
+    EXPECT_GT(second->getPositionX(), 75);  // drifting to the right with its trail
+    ASSERT_NE(view()->Trail[Smart_Shape::A][2], nullptr);
+}
+
+TEST_F(SmartShapeTest, ADriftingPieceKeepsDriftingWhileDraggedAndTheDropFliesBackToIt) {
+    drag(Smart_Shape::A);
+    driver().wait(2.0);  // stage 2: the piece drifts along y = 230
+    Sprite* moving = piece(Smart_Shape::A);
+    float before = moving->getPositionX();
+    drag(Smart_Shape::A, false, 200);  // well short of the outline
+    EXPECT_FALSE(moving->isVisible());
+    driver().wait(1.0);
+    EXPECT_GT(moving->getPositionX(), before + 20);  // still drifting, hidden
+    Vec2 p = screen(moving->getPosition() + Vec2(0, 300));
+    driver().up(p.x, p.y);
+    EXPECT_EQ(effectsPlayed("WrongSound.mp3"), 1);
+    driver().wait(0.35);
+    EXPECT_TRUE(moving->isVisible());
+    EXPECT_EQ(moving->getTag(), -1);
+    EXPECT_FALSE(view()->Tool->isVisible());
+    EXPECT_NEAR(view()->Tool->getPositionX(), moving->getPositionX(), 15);  // landed where the piece had got
+    EXPECT_EQ(view()->Group_Stage[Smart_Shape::A], 2);
+}
+
+TEST_F(SmartShapeTest, TheSecondPairCanBeFittedFirstButTheStageEndsOnlyAfterBoth) {
+    jumpTo(6);
+    drag(Smart_Shape::B);
+    driver().wait(1.0);
+    EXPECT_EQ(view()->Group_Stage[Smart_Shape::B], 7);
+    EXPECT_EQ(view()->Group_Stage[Smart_Shape::A], 6);
+    EXPECT_TRUE(piece(Smart_Shape::A)->isVisible());  // stage 6 is still on
+    EXPECT_FALSE(view()->Shape_Piece[Smart_Shape::A][7]->isVisible());
+    drag(Smart_Shape::A);
+    driver().wait(1.6);
+    EXPECT_TRUE(view()->Shape_Piece[Smart_Shape::A][7]->isVisible());
+    EXPECT_TRUE(view()->Shape_Piece[Smart_Shape::B][7]->isVisible());
+}
+
+TEST_F(SmartShapeTest, KindsAndColoursOfAStageAreAllDifferent) {
+    view()->Group_Stage[Smart_Shape::A] = 9;
+    for (int i = 0; i < 200; ++i) {
+        view()->Random_Shape_Color();
+        std::set<int> kinds(view()->Shape_Kind.begin(), view()->Shape_Kind.end());
+        std::set<int> colours(view()->Shape_Colour.begin(), view()->Shape_Colour.end());
+        ASSERT_EQ(kinds.size(), 3u);
+        ASSERT_EQ(colours.size(), 3u);
+        for (int g = 0; g < 3; ++g) {
+            int k = view()->Shape_Kind[size_t(g)], c = view()->Shape_Colour[size_t(g)];
+            ASSERT_TRUE(k >= 1 && k <= 3 && c >= 1 && c <= (k == 2 ? 4 : 3)) << k << "_" << c;
+        }
+    }
+}
+
+TEST_F(SmartShapeTest, AfterStageTwelveTheLevelEndsAndStartsAfresh) {
+    jumpTo(12);
+    Smart_Shape* old = view();
+    drag(Smart_Shape::C);
+    driver().wait(1.0);
+    drag(Smart_Shape::A);
+    driver().wait(1.0);
+    EXPECT_EQ(runningLayer<Smart_Shape>(), old);
+    drag(Smart_Shape::B);
+    driver().wait(2.5);
+    ASSERT_NE(view(), nullptr);
+    EXPECT_NE(view(), old);
+    EXPECT_EQ(view()->Group_Stage[Smart_Shape::A], 1);
+}
+
+}  // namespace
+}  // namespace gk::test
