@@ -20,6 +20,7 @@
 #include "games/puzzle/FindOddOne_View.h"
 #include "games/puzzle/Fridgemagnet_View.h"
 #include "games/puzzle/HalfPuzzle.h"
+#include "games/puzzle/Jigsaw_View.h"
 #include "games/puzzle/Memory_Match_View.h"
 #include "games/puzzle/Popit_View.h"
 #include "games/puzzle/Smart_Shape.h"
@@ -55,7 +56,7 @@ const Level_Row kLevels[28] = {
     /* 11 */ {"Character_Match", &CM_STN, &CM_Hand, &Character_Match::createScene},
     /* 12 */ {"Memory_Match_View", &MMV_STN, &MMV_Hand, &Memory_Match_View::createScene},
     /* 13 */ {"Popit_View", &Popit_STN, &Popit_Hand, &Popit_View::createScene},
-    /* 14 */ {"Jigsaw_View", &JV_STN, &JV_Hand, &Interim_Level_Scene},
+    /* 14 */ {"Jigsaw_View", &JV_STN, &JV_Hand, &Jigsaw_View::createScene},
     /* 15 */ {"Expression_Making_View", &EMV_STN, &EMV_Hand, &Expression_Making_View::createScene},
     /* 16 */ {"BalloonSplash", &BS_STN, &BS_Hand, &BalloonSplash::createScene},
     /* 17 */ {"Dot_Connect_View", &DCCV_STN, &DCCV_Hand, &Dot_Connect_View::createScene},
