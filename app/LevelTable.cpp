@@ -15,6 +15,7 @@
 #include "games/action/Vegetable_Move.h"
 #include "games/puzzle/Character_Match.h"
 #include "games/puzzle/Dot_Connect_View.h"
+#include "games/puzzle/Dressup_View.h"
 #include "games/puzzle/Dressup_View_Two.h"
 #include "games/puzzle/Expression_Making_View.h"
 #include "games/puzzle/FindOddOne_View.h"
@@ -68,7 +69,7 @@ const Level_Row kLevels[28] = {
     /* 23 */ {"UnicornRun_View", &URV_STN, &URV_Hand, &Interim_Level_Scene},
     /* 24 */ {"Call_View", &Phone_STN, &Phone_Hand, &Call_View::createScene},
     /* 25 */ {"Message_View", &MV_STN, &MV_Hand, &Message_View::createScene},
-    /* 26 */ {"Dressup_View", &DV_STN, &DV_Hand, &Interim_Level_Scene},
+    /* 26 */ {"Dressup_View", &DV_STN, &DV_Hand, &Dressup_View::createScene},
     /* 27 */ {"Dressup_View_Two", &DVT_STN, &DVT_Hand, &Dressup_View_Two::createScene},
 };
 
