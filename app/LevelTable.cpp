@@ -12,6 +12,7 @@
 #include "games/action/Cupcake_Eating.h"
 #include "games/action/Donut_Collect.h"
 #include "games/action/Flappy_Unicorn_View.h"
+#include "games/action/Hot_Air_Balloon.h"
 #include "games/action/Vegetable_Move.h"
 #include "games/puzzle/Character_Match.h"
 #include "games/puzzle/Dot_Connect_View.h"
@@ -53,7 +54,7 @@ const Level_Row kLevels[28] = {
     /*  7 */ {"Smart_Shape", &SS_STN, &SS_Hand, &Smart_Shape::createScene},
     /*  8 */ {"Fridgemagnet_View", &FMV_STN, &FMV_Hand, &Fridgemagnet_View::createScene},
     /*  9 */ {"FishShadow_Match_View", &FSMV_STN, &FSMV_Hand, &Interim_Level_Scene},
-    /* 10 */ {"Hot_Air_Balloon", &HAB_STN, &HAB_Hand, &Interim_Level_Scene},
+    /* 10 */ {"Hot_Air_Balloon", &HAB_STN, &HAB_Hand, &Hot_Air_Balloon::createScene},
     /* 11 */ {"Character_Match", &CM_STN, &CM_Hand, &Character_Match::createScene},
     /* 12 */ {"Memory_Match_View", &MMV_STN, &MMV_Hand, &Memory_Match_View::createScene},
     /* 13 */ {"Popit_View", &Popit_STN, &Popit_Hand, &Popit_View::createScene},

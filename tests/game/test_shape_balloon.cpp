@@ -1,12 +1,16 @@
 // The shape fitting, played headless through the driver: a piece snapping into its outline while the finger
 // still moves, the next stage popping in, a drifting piece flying back to wherever it has got to, the pairs
-// of a stage fitted in any order, the draws of a stage all different and the fresh scene after stage 12.
+// of a stage fitted in any order, the draws of a stage all different and the fresh scene after stage 12; the
+// hot air balloon: cards placed on their holes, wrong drops sent back, a card untouchable while it drops in,
+// the first hint only once, two balloons and then a fresh scene.
 #include <set>
 #include <string>
 
 #include "GameFixture.h"
 #include "engine/Particles.h"
+#include "games/action/Hot_Air_Balloon.h"
 #include "games/puzzle/Smart_Shape.h"
+#include "kit/Hand_Indication.h"
 
 namespace gk::test {
 namespace {
@@ -138,6 +142,105 @@ TEST_F(SmartShapeTest, AfterStageTwelveTheLevelEndsAndStartsAfresh) {
     ASSERT_NE(view(), nullptr);
     EXPECT_NE(view(), old);
     EXPECT_EQ(view()->Group_Stage[Smart_Shape::A], 1);
+}
+
+// ---------------------------------------------------------------- hot air balloon
+
+class HotAirTest : public GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        start();
+        level(10, 4.0);  // the balloon has arrived and the first card has dropped in
+        ASSERT_NE(view(), nullptr);
+    }
+    Hot_Air_Balloon* view() { return runningLayer<Hot_Air_Balloon>(); }
+    Vec2 screen(Vec2 p) { return view()->convertToWorldSpace(p); }
+    // Drags the card so the drag picture's centre ends on slot k's point (the slot rectangle is centred
+    // there), then lifts.
+    void dropOn(int k) {
+        Vec2 from = view()->Card->getPosition();
+        Vec2 to = view()->Slot_Point(k) - Vec2(0, view()->Card->getBoundingBox().size.height / 2);
+        Vec2 s = screen(from);
+        driver().down(s.x, s.y);
+        for (int i = 1; i <= 5; ++i) {
+            Vec2 p = screen(from + (to - from) * (float(i) / 5));
+            driver().move(p.x, p.y);
+        }
+        Vec2 p = screen(to);
+        driver().up(p.x, p.y);
+    }
+    int otherThanWanted() { return view()->Wanted_Shape() % Hot_Air_Balloon::Shape_Count + 1; }
+};
+
+TEST_F(HotAirTest, ACardOnItsHoleFillsItAndTheNextCardDropsIn) {
+    const int wanted = view()->Wanted_Shape();
+    EXPECT_EQ(view()->Placed_Count, 1);
+    dropOn(wanted);
+    EXPECT_TRUE(view()->Filled[size_t(wanted)]->isVisible());
+    EXPECT_FALSE(view()->Slot[size_t(wanted)]->isVisible());
+    EXPECT_EQ(effectsPlayed("Put_Sfx.mp3"), 1);
+    EXPECT_EQ(bridgeCalls("vibrate"), 1);
+    EXPECT_FALSE(view()->Tool_Busy);
+    driver().wait(1.0);
+    EXPECT_EQ(view()->Placed_Count, 2);
+    EXPECT_NE(view()->Wanted_Shape(), wanted);
+    EXPECT_TRUE(view()->Card->isVisible());
+}
+
+TEST_F(HotAirTest, AWrongHoleOrEmptySkySendsTheCardBackWithTheWrongSound) {
+    const Vec2 home = view()->Card->getPosition();
+    dropOn(otherThanWanted());
+    Vec2 sky = screen({560, 1000});
+    driver().wait(0.5);
+    Vec2 s = screen(home);
+    driver().down(s.x, s.y);
+    driver().move(sky.x, sky.y);
+    driver().up(sky.x, sky.y);
+    driver().wait(0.5);
+    EXPECT_EQ(effectsPlayed("Wrong_tap.mp3"), 2);
+    EXPECT_EQ(bridgeCalls("vibrate"), 2);
+    EXPECT_EQ(view()->Placed_Count, 1);
+    EXPECT_TRUE(view()->Card->isVisible());
+    EXPECT_FALSE(view()->Tool->isVisible());
+    EXPECT_EQ(view()->Card->getPosition(), home);
+    for (int k = 1; k <= Hot_Air_Balloon::Shape_Count; ++k)
+        EXPECT_FALSE(view()->Filled[size_t(k)]->isVisible());
+}
+
+TEST_F(HotAirTest, ADroppingCardCannotBePickedAndTheFirstHintComesOnlyOnce) {
+    EXPECT_GT(view()->Hand->Hand->getNumberOfRunningActions(), 0u);  // the first hint repeats
+    dropOn(view()->Wanted_Shape());
+    driver().wait(0.4);  // the next card is still dropping in
+    ASSERT_GT(view()->Card->getNumberOfRunningActions(), 0u);
+    Vec2 s = screen(view()->Card->getPosition());
+    driver().down(s.x, s.y);
+    EXPECT_FALSE(view()->Tool_Busy);
+    driver().up(s.x, s.y);
+
+    driver().wait(1.0);
+    for (int n = 2; n <= Hot_Air_Balloon::Shape_Count; ++n) {
+        dropOn(view()->Wanted_Shape());
+        driver().wait(1.0);
+    }
+    EXPECT_EQ(view()->Balloons_Done, 1);
+    const int design = view()->Design;
+    driver().wait(9.0);  // flies away, the second balloon of the other design arrives
+    EXPECT_EQ(view()->Balloon->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(view()->Hand->Hand->getNumberOfRunningActions(), 0u);  // no hint on the second balloon
+    EXPECT_EQ(view()->Design, design);
+    EXPECT_EQ(view()->Placed_Count, 1);
+    EXPECT_TRUE(view()->Card->isVisible());
+
+    Hot_Air_Balloon* old = view();
+    for (int n = 1; n <= Hot_Air_Balloon::Shape_Count; ++n) {
+        dropOn(view()->Wanted_Shape());
+        driver().wait(1.0);
+    }
+    driver().wait(4.5);
+    ASSERT_NE(view(), nullptr);
+    EXPECT_NE(view(), old);
+    EXPECT_EQ(view()->Balloons_Done, 0);
 }
 
 }  // namespace
