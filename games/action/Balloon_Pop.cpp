@@ -3,7 +3,6 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "app/Globals.h"
@@ -14,6 +13,7 @@
 #include "engine/Particles.h"
 #include "engine/Platform.h"
 #include "engine/ShapeCache.h"
+#include "games/action/Maze_Puzzle_View.h"
 #include "kit/Effects.h"
 
 namespace {
@@ -33,15 +33,9 @@ constexpr int Tall_Toy = 4;  // hangs lower on its string and drops from nearer 
 const gk::Vec2 Launch_At{800, 550};
 const char* const Shape_File = "Pop_Item_Plist.plist";
 
-std::string Numbered(const char* format, int n) {
-    char name[40];
-    std::snprintf(name, sizeof(name), format, n);
-    return name;
-}
-
-b2Vec2 Metres(gk::Vec2 p) {
-    return {p.x / Balloon_Pop::PTM, p.y / Balloon_Pop::PTM};
-}
+// The same 32 units per metre as the maze.
+constexpr auto Metres = &Maze_Puzzle_View::Metres;
+constexpr auto Numbered = &Maze_Puzzle_View::Numbered;
 
 }  // namespace
 
@@ -241,13 +235,14 @@ void Balloon_Pop::Check_Move(float dt) {
         x += Basket_Direction ? 0.01f : -0.01f;
     }
     Basket_Body->SetTransform({x, Basket_Body->GetPosition().y}, 0);
-    Basket_Up->setPosition(x * PTM, Basket_Body->GetPosition().y * PTM);
+    Basket_Up->setPosition(x * Maze_Puzzle_View::PTM, Basket_Body->GetPosition().y * Maze_Puzzle_View::PTM);
 
     World->Step(dt, 1, 1);
     for (b2Body* b = World->GetBodyList(); b; b = b->GetNext()) {
         auto* picture = reinterpret_cast<gk::Node*>(b->GetUserData().pointer);
         if (!picture) continue;
-        picture->setPosition(b->GetPosition().x * PTM, b->GetPosition().y * PTM);
+        picture->setPosition(b->GetPosition().x * Maze_Puzzle_View::PTM,
+                             b->GetPosition().y * Maze_Puzzle_View::PTM);
         picture->setRotation(-b->GetAngle() * 180 / b2_pi);
     }
 

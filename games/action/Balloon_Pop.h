@@ -19,7 +19,6 @@ class Balloon_Pop : public Mini_Game {
     ~Balloon_Pop() override;
 
     static constexpr int Balloon_Count = 50;
-    static constexpr float PTM = 32;  // units per metre
     static constexpr float Toy_Life = 1.5f;
 
     // --- fields ---

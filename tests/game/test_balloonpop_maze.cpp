@@ -1,6 +1,8 @@
-// The balloon pop, played headless through the driver: a balloon with a toy pops and drops it, one without
-// only bursts, the top balloon of an overlapping pair pops, and two toys landing in the basket close
-// together give two sparkles but one catch sound.
+// The balloon pop and the tilt maze, played headless through the driver. Balloons: a balloon with a toy pops
+// and drops it, one without only bursts, the top balloon of an overlapping pair pops, and two toys landing in
+// the basket close together give two sparkles but one catch sound. Maze: the ball follows the tilt and stays
+// in the tray, lies still on a flat device, and a ball in the hole ends the layout, which rebuilds the scene
+// with the next one (4 is followed by 1) and ignores later tilts.
 #include <box2d/box2d.h>
 
 #include <string>
@@ -8,6 +10,7 @@
 #include "GameFixture.h"
 #include "engine/Particles.h"
 #include "games/action/Balloon_Pop.h"
+#include "games/action/Maze_Puzzle_View.h"
 
 namespace gk::test {
 namespace {
@@ -99,6 +102,83 @@ TEST_F(BalloonPopTest, TwoCatchesCloseTogetherSparkleTwiceWithOneSound) {
     }
     EXPECT_EQ(sparkles(), 2);
     EXPECT_EQ(effectsPlayed("Tool_Enable_SFX.mp3"), 1);
+}
+
+// ---------------------------------------------------------------- maze
+
+class MazeTest : public GameFixture {
+  protected:
+    void enter(int layout) {
+        MAZE_LVL = layout;
+        start();
+        level(21, 1.2);
+        maze = runningLayer<Maze_Puzzle_View>();
+        ASSERT_NE(maze, nullptr);
+    }
+    Vec2 ball() const { return maze->Ball->getPosition(); }
+    Maze_Puzzle_View* maze = nullptr;
+};
+
+TEST_F(MazeTest, TheBallFollowsTheTiltAndStaysInTheTray) {
+    enter(1);
+    EXPECT_TRUE(maze->Maze[1]->isVisible());
+    EXPECT_FALSE(maze->Maze[2]->isVisible());
+    Vec2 from = ball();
+    EXPECT_NEAR(from.x, 143, 1);
+    EXPECT_NEAR(from.y, 506, 1);
+    driver().tilt(0.3, 0, -1);
+    driver().wait(0.3);
+    EXPECT_GT(ball().x, from.x + 40);
+    EXPECT_NEAR(ball().y, from.y, 2);  // rolling along its corridor
+
+    // Hard tilts for a while: the walls and the tray keep the ball inside.
+    for (Vec2 t : {Vec2(1, 1), Vec2(-1, -1), Vec2(1, -1), Vec2(-1, 1)}) {
+        driver().tilt(t.x, t.y, -1);
+        driver().wait(1);
+        EXPECT_GT(ball().x, 40);
+        EXPECT_LT(ball().x, 600);
+        EXPECT_GT(ball().y, 108);
+        EXPECT_LT(ball().y, 668);
+    }
+}
+
+TEST_F(MazeTest, AFlatDeviceLeavesTheBallAsleep) {
+    enter(3);
+    driver().tilt(0, 0, -1);
+    driver().wait(1.5);
+    EXPECT_FALSE(maze->Ball_Body->IsAwake());
+    EXPECT_NEAR(ball().x, 574, 0.5);
+    EXPECT_NEAR(ball().y, 646, 0.5);
+}
+
+TEST_F(MazeTest, TheHoleEndsTheLayoutAndTheNextOneFollows) {
+    struct Case {
+        int layout, next;
+    } cases[] = {{2, 3}, {4, 1}};
+    for (const Case& c : cases) {
+        enter(c.layout);
+        Vec2 hole = maze->Hole->getPosition();
+        maze->Ball_Body->SetTransform({(hole.x + 5) / 32, hole.y / 32}, 0);
+        driver().wait(0.1);
+        ASSERT_TRUE(maze->Finished) << c.layout;
+        EXPECT_EQ(effectsPlayed("BallThrow_SFX.mp3"), 1);
+        EXPECT_EQ(bridgeCalls("vibrate"), 1);
+        EXPECT_FALSE(director()->input().isAccelerometerEnabled());
+        driver().tilt(1, 1, -1);
+        driver().wait(0.5);
+        EXPECT_EQ(maze->Tilt, Vec2(0, 0));
+        EXPECT_EQ(ball(), hole);
+
+        driver().wait(1);
+        EXPECT_EQ(MAZE_LVL, c.next);
+        driver().wait(3.5);
+        auto* next = runningLayer<Maze_Puzzle_View>();
+        ASSERT_NE(next, nullptr);
+        EXPECT_NE(next, maze);
+        EXPECT_TRUE(next->Maze[size_t(c.next)]->isVisible()) << c.layout;
+        EXPECT_TRUE(director()->input().isAccelerometerEnabled());
+        Journal::get().clear();
+    }
 }
 
 }  // namespace
