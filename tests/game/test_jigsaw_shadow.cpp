@@ -1,9 +1,12 @@
-// The jigsaw, played headless through the driver: both pictures pieced together slot by slot, the fresh
-// scene after the second, and drops near or on the wrong place sending the piece back.
+// The jigsaw and the shadow match, played headless through the driver: both pictures pieced together slot
+// by slot, the fresh scene after the second, drops near or on the wrong place sending the piece back; rounds
+// of creatures dragged onto their shadows, wrong and matched shadows, the locked start and end of a round.
+#include <set>
 #include <string>
 #include <vector>
 
 #include "GameFixture.h"
+#include "games/puzzle/FishShadow_Match_View.h"
 #include "games/puzzle/Jigsaw_View.h"
 #include "kit/Hand_Indication.h"
 
@@ -125,6 +128,92 @@ TEST_F(JigsawTest, OnlyADropNearItsOwnPlacePlacesThePiece) {
     driver().down(slot1.x, slot1.y);
     EXPECT_NE(v->Selected_Piece, i);
     driver().up(slot1.x, slot1.y);
+}
+
+// ---------------------------------------------------------------- shadow match
+
+class ShadowMatchTest : public GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        start();
+        level(9, 3);  // the fade, the round's entrance and its one locked second
+        ASSERT_NE(view(), nullptr);
+    }
+    FishShadow_Match_View* view() { return runningLayer<FishShadow_Match_View>(); }
+    // Drags thumbnail k and lets go with the carried picture's centre at `centre`.
+    void drag(int k, Vec2 centre) {
+        FishShadow_Match_View* v = view();
+        Vec2 from = v->Fish_Thumb[size_t(k)]->getPosition();
+        driver().down(from.x, from.y);
+        float lift = v->Tool->getContentSize().height * v->Tool->getScaleY() / 2;  // hangs from its bottom
+        driver().move(centre.x, centre.y - lift);
+        driver().up(centre.x, centre.y - lift);
+    }
+    Vec2 shadowAt(int k) { return view()->Shadow[size_t(k)]->getPosition(); }
+};
+
+TEST_F(ShadowMatchTest, FourMatchesSwimAwayAndANewRoundComes) {
+    FishShadow_Match_View* v = view();
+    EXPECT_EQ(v->Round_State, 0);
+    std::set<int> picked(v->Creature_Pick.begin() + 1, v->Creature_Pick.end());
+    EXPECT_EQ(picked.size(), 4u) << "no creature twice in a round";
+    for (int k = 1; k <= 4; ++k) {
+        drag(k, shadowAt(k) + Vec2(k == 1 ? 50 : 0, k == 1 ? 50 : 0));  // 50 right and above still counts
+        EXPECT_EQ(v->Shadow[size_t(k)]->getTag(), 1) << "shadow " << k;
+        EXPECT_FALSE(v->Shadow[size_t(k)]->isVisible());
+        Skeleton* creature = v->Creature[size_t(v->Creature_Pick[size_t(k)])];
+        ASSERT_NE(creature, nullptr);
+        EXPECT_TRUE(creature->isVisible());
+        EXPECT_EQ(creature->getScaleX() < 0, k == 1 || k == 3) << "mirrored for shadows 1 and 3";
+        driver().wait(0.3);
+    }
+    EXPECT_EQ(effectsPlayed("FSMV_Put_SFX.mp3"), 4);
+    EXPECT_EQ(effectsPlayed("FOV_Wrong_Tap.mp3"), 0);
+
+    // After the fourth match nothing is taken, even a creature put back on the row.
+    v->Fish_Thumb[1]->setTag(-1);
+    v->Fish_Thumb[1]->setVisible(true);
+    drag(1, shadowAt(1));
+    EXPECT_FALSE(v->Is_Dragging);
+    driver().wait(4.5);  // 4 s to the end of the round, 0.2 s to the reset, 0.5 s to the next
+    EXPECT_EQ(v->Round_State, -1) << "the next round starts";
+    Vec2 at = v->Fish_Thumb[2]->getPosition();
+    driver().down(at.x, at.y);
+    EXPECT_FALSE(v->Is_Dragging) << "no touch in a round's first second";
+    driver().up(at.x, at.y);
+    driver().wait(1.1);
+    EXPECT_EQ(v->Round_State, 0);
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(v->Shadow[size_t(k)]->getTag(), -1);
+}
+
+TEST_F(ShadowMatchTest, WrongAndMatchedShadowsSendTheCreatureBack) {
+    FishShadow_Match_View* v = view();
+    drag(2, shadowAt(2));
+    ASSERT_EQ(v->Shadow[2]->getTag(), 1);
+    driver().wait(0.3);
+
+    // A matched shadow counts as no hit: back at once, no wrong sound.
+    drag(1, shadowAt(2));
+    EXPECT_EQ(effectsPlayed("FOV_Wrong_Tap.mp3"), 0);
+    EXPECT_FALSE(v->Is_Dragging);
+    driver().wait(0.3);
+    EXPECT_TRUE(v->Fish_Thumb[1]->isVisible());
+
+    // A wrong open shadow: the wrong sound, a shake, then back; the next drop counts again.
+    drag(1, shadowAt(3));
+    EXPECT_EQ(effectsPlayed("FOV_Wrong_Tap.mp3"), 1);
+    EXPECT_TRUE(v->Shake_Lock);
+    EXPECT_GT(v->Tool->getNumberOfRunningActions(), 0);
+    driver().wait(0.7);
+    EXPECT_FALSE(v->Shake_Lock);
+    EXPECT_TRUE(v->Fish_Thumb[1]->isVisible());
+    EXPECT_EQ(v->Shadow[3]->getTag(), -1);
+    drag(1, shadowAt(1) + Vec2(51, 0));
+    EXPECT_EQ(v->Shadow[1]->getTag(), -1) << "51 units off is no hit";
+    driver().wait(0.3);
+    drag(1, shadowAt(1));
+    EXPECT_EQ(v->Shadow[1]->getTag(), 1);
 }
 
 }  // namespace
