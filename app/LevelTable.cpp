@@ -21,6 +21,7 @@
 #include "games/puzzle/Dressup_View_Two.h"
 #include "games/puzzle/Expression_Making_View.h"
 #include "games/puzzle/FindOddOne_View.h"
+#include "games/puzzle/FishShadow_Match_View.h"
 #include "games/puzzle/Fridgemagnet_View.h"
 #include "games/puzzle/HalfPuzzle.h"
 #include "games/puzzle/Jigsaw_View.h"
@@ -54,7 +55,7 @@ const Level_Row kLevels[28] = {
     /*  6 */ {"Balloon_Pop", &Pop_STN, &Pop_Hand, &Balloon_Pop::createScene},
     /*  7 */ {"Smart_Shape", &SS_STN, &SS_Hand, &Smart_Shape::createScene},
     /*  8 */ {"Fridgemagnet_View", &FMV_STN, &FMV_Hand, &Fridgemagnet_View::createScene},
-    /*  9 */ {"FishShadow_Match_View", &FSMV_STN, &FSMV_Hand, &Interim_Level_Scene},
+    /*  9 */ {"FishShadow_Match_View", &FSMV_STN, &FSMV_Hand, &FishShadow_Match_View::createScene},
     /* 10 */ {"Hot_Air_Balloon", &HAB_STN, &HAB_Hand, &Hot_Air_Balloon::createScene},
     /* 11 */ {"Character_Match", &CM_STN, &CM_Hand, &Character_Match::createScene},
     /* 12 */ {"Memory_Match_View", &MMV_STN, &MMV_Hand, &Memory_Match_View::createScene},
