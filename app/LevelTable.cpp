@@ -12,6 +12,7 @@
 #include "games/action/Cupcake_Eating.h"
 #include "games/action/Donut_Collect.h"
 #include "games/action/Flappy_Unicorn_View.h"
+#include "games/action/Food_Collect.h"
 #include "games/action/Maze_Puzzle_View.h"
 #include "games/action/Hot_Air_Balloon.h"
 #include "games/action/Vegetable_Move.h"
@@ -66,7 +67,7 @@ const Level_Row kLevels[28] = {
     /* 17 */ {"Dot_Connect_View", &DCCV_STN, &DCCV_Hand, &Dot_Connect_View::createScene},
     /* 18 */ {"FindOddOne_View", &FOOV_STN, &FOOV_Hand, &FindOddOne_View::createScene},
     /* 19 */ {"Musical_Insrument", &Musical_STN, &Musical_Hand, &Musical_Insrument::createScene},
-    /* 20 */ {"Food_Collect", &FCV_STN, &FCV_Hand, &Interim_Level_Scene},
+    /* 20 */ {"Food_Collect", &FCV_STN, &FCV_Hand, &Food_Collect::createScene},
     /* 21 */ {"Maze_Puzzle_View", &MPV_STN, &MPV_Hand, &Maze_Puzzle_View::createScene},
     /* 22 */ {"HalfPuzzle", &HP_STN, &HP_Hand, &HalfPuzzle::createScene},
     /* 23 */ {"UnicornRun_View", &URV_STN, &URV_Hand, &Interim_Level_Scene},

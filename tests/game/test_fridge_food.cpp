@@ -1,10 +1,14 @@
-// The fridge magnets, played headless through the driver: magnets made from the panel stick on the fridge
-// (even by an edge) or burst beside it; the newest magnet is picked first and comes to the front when lifted;
-// the ring turns a magnet; a new name sound cuts the previous one short.
+// The fridge magnets and the food collect, played headless through the driver. Magnets made from the panel
+// stick on the fridge (even by an edge) or burst beside it; the newest magnet is picked first and comes to
+// the front when lifted; the ring turns a magnet; a new name sound cuts the previous one short. Foods: ten
+// wishes dragged into the bag start the level afresh; wrong foods return; bagged foods stay put.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "GameFixture.h"
 #include "engine/Sprite.h"
+#include "games/action/Food_Collect.h"
 #include "games/puzzle/Fridgemagnet_View.h"
 
 namespace gk::test {
@@ -140,6 +144,102 @@ TEST_F(FridgeTest, CategoriesSwitchAndANewNameCutsThePreviousShort) {
     EXPECT_TRUE(stopped(first));
     EXPECT_EQ(effectsPlayed("FMV_Alphabet_SFX_26.mp3"), 1);
     EXPECT_NE(magnet(2), nullptr);
+}
+
+// ---------------------------------------------------------------- food collect
+
+class FoodTest : public GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        start();
+        level(20);
+    }
+    Food_Collect* view() { return runningLayer<Food_Collect>(); }
+    int wanted() { return view()->Order_List[size_t(view()->Wish_Index)]; }
+    // Drags item k and lets go with the carried picture's centre at `centre` (layer units).
+    void drag(int k, Vec2 centre) {
+        Food_Collect* v = view();
+        Vec2 from = v->convertToWorldSpace(v->Item[size_t(k)]->getPosition());
+        Vec2 to = v->convertToWorldSpace(centre - Vec2(0, 65));
+        driver().down(from.x, from.y);
+        driver().move(to.x, to.y);
+        driver().up(to.x, to.y);
+    }
+    Vec2 bag() { return Food_Collect::Bag_Area().origin + Vec2(90, 55); }
+};
+
+TEST_F(FoodTest, TenWishesInTheBagStartTheLevelAfresh) {
+    driver().wait(0.9);  // the fade; still before the first wish
+    Food_Collect* v = view();
+    ASSERT_NE(v, nullptr);
+    driver().wait(1.5);
+    EXPECT_EQ(v->Think_Popup->getName(), "OPEN");
+    EXPECT_EQ(v->Wish_Index, 1);
+
+    std::vector<int> bagged;
+    for (int wish = 1; wish <= TOTAL_SHOP_ITEM; ++wish) {
+        ASSERT_EQ(view(), v);
+        int k = wanted();
+        EXPECT_EQ(v->Wish_Picture->getName(), v->Item[size_t(k)]->getName());
+        drag(k, bag());
+        EXPECT_EQ(v->Item[size_t(k)]->getTag(), 1) << "wish " << wish;
+        EXPECT_FALSE(v->Item[size_t(k)]->isVisible());
+        bagged.push_back(k);
+        if (wish < TOTAL_SHOP_ITEM) driver().wait(1.7);
+    }
+    EXPECT_EQ(v->Play_Phase, 2);
+    EXPECT_EQ(effectsPlayed("Tool_Exit.mp3"), TOTAL_SHOP_ITEM);
+    EXPECT_EQ(effectsPlayed("WrongSound.mp3"), 0);
+    driver().wait(2.5);
+    Food_Collect* fresh = view();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, v);
+    EXPECT_EQ(fresh->Play_Phase, 1);
+    for (int i = 1; i <= Food_Collect::Item_Count; ++i) EXPECT_EQ(fresh->Item[size_t(i)]->getTag(), -1);
+}
+
+TEST_F(FoodTest, OnlyShelfFoodsInPlayCanBePickedAndWrongOnesGoBack) {
+    driver().wait(0.3);  // before play starts
+    Food_Collect* v = view();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->Play_Phase, 0);
+    drag(1, bag());
+    EXPECT_FALSE(v->Is_Dragging);
+    EXPECT_TRUE(v->Item[1]->isVisible());
+    EXPECT_EQ(effectsPlayed("Button_Press.mp3"), 0);
+    driver().wait(2);
+
+    int right = wanted();
+    int wrong = right == 1 ? 2 : 1;
+    Vec2 shelf = v->Item[size_t(wrong)]->getPosition();
+    drag(wrong, bag());  // a wrong food on the bag: the wrong sound, and back to its shelf
+    EXPECT_EQ(effectsPlayed("WrongSound.mp3"), 1);
+    drag(wrong, {320, 350});  // anywhere else: silent
+    driver().wait(0.3);
+    EXPECT_EQ(effectsPlayed("WrongSound.mp3"), 1);
+    EXPECT_TRUE(v->Item[size_t(wrong)]->isVisible());
+    EXPECT_EQ(v->Item[size_t(wrong)]->getPosition(), shelf);
+    EXPECT_EQ(v->Item[size_t(wrong)]->getTag(), -1);
+
+    drag(right, bag());
+    EXPECT_EQ(v->Item[size_t(right)]->getTag(), 1);
+    driver().wait(1.7);
+    drag(right, bag());  // a bagged food is not there to pick
+    EXPECT_FALSE(v->Is_Dragging);
+    EXPECT_EQ(effectsPlayed("Tool_Exit.mp3"), 1);
+}
+
+TEST_F(FoodTest, TheWishOrderIsAPermutationFixedByTheSecond) {
+    driver().wait(0.9);
+    Food_Collect* v = view();
+    ASSERT_NE(v, nullptr);
+    v->generateRandom(Food_Collect::Item_Count);
+    std::vector<int> first = v->Order_List;
+    v->generateRandom(Food_Collect::Item_Count);
+    EXPECT_EQ(v->Order_List, first);
+    std::sort(first.begin(), first.end());
+    for (int i = 1; i <= Food_Collect::Item_Count; ++i) EXPECT_EQ(first[size_t(i - 1)], i);
 }
 
 }  // namespace
