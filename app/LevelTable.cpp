@@ -15,6 +15,7 @@
 #include "games/action/Food_Collect.h"
 #include "games/action/Maze_Puzzle_View.h"
 #include "games/action/Hot_Air_Balloon.h"
+#include "games/action/UnicornRun_View.h"
 #include "games/action/Vegetable_Move.h"
 #include "games/puzzle/Character_Match.h"
 #include "games/puzzle/Dot_Connect_View.h"
@@ -70,7 +71,7 @@ const Level_Row kLevels[28] = {
     /* 20 */ {"Food_Collect", &FCV_STN, &FCV_Hand, &Food_Collect::createScene},
     /* 21 */ {"Maze_Puzzle_View", &MPV_STN, &MPV_Hand, &Maze_Puzzle_View::createScene},
     /* 22 */ {"HalfPuzzle", &HP_STN, &HP_Hand, &HalfPuzzle::createScene},
-    /* 23 */ {"UnicornRun_View", &URV_STN, &URV_Hand, &Interim_Level_Scene},
+    /* 23 */ {"UnicornRun_View", &URV_STN, &URV_Hand, &UnicornRun_View::createScene},
     /* 24 */ {"Call_View", &Phone_STN, &Phone_Hand, &Call_View::createScene},
     /* 25 */ {"Message_View", &MV_STN, &MV_Hand, &Message_View::createScene},
     /* 26 */ {"Dressup_View", &DV_STN, &DV_Hand, &Dressup_View::createScene},

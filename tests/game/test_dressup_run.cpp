@@ -1,12 +1,16 @@
-// The dress-up played headless through the driver: the category bar, the item column and its two pages, the
-// dressing of the kitty, the locked items opened by a rewarded video (and kept open across visits), a failed
-// video, and the taps the level must ignore.
+// The dress-up and the unicorn run played headless through the driver. Dress-up: the category bar, the item
+// column and its two pages, the dressing of the kitty, the locked items opened by a rewarded video (and kept
+// open across visits), a failed video, and the taps the level must ignore. Run: the first pattern, the jumps
+// and the landing, the pads, the star praise and a long run whose platform list stays small.
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <utility>
 
 #include "GameFixture.h"
+#include "engine/Physics.h"
 #include "engine/Store.h"
+#include "games/action/UnicornRun_View.h"
 #include "games/puzzle/Dressup_View.h"
 
 namespace gk::test {
@@ -174,6 +178,130 @@ TEST_F(DressupTest, IgnoredTapsAndPraiseCooldown) {
     tapNode(view->Item_Thumb[1]);
     driver().wait(0.2);
     EXPECT_EQ(count() - praise, 2);
+}
+
+// ---------------------------------------------------------------- unicorn run
+
+class UnicornRunTest : public GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        start();
+        level(23, 1.2);  // the first pattern comes 1 s after creation
+        run = runningLayer<UnicornRun_View>();
+        ASSERT_NE(run, nullptr);
+    }
+    Sprite* newest() const { return run->Platforms.empty() ? nullptr : run->Platforms.back().get(); }
+    Node* pad(Sprite* platform) const { return platform->getChildByTag(UnicornRun_View::Pad_Tag); }
+    float vy() const { return PhysicsBody::of(run->Unicorn)->getVelocity().y; }
+    UnicornRun_View* run = nullptr;
+};
+
+// Counter 0 forces pattern 4, whose pad shows because the new counter, 1, is not a multiple of 3.
+TEST_F(UnicornRunTest, FirstPatternIsTheFullStarArcWithItsPad) {
+    ASSERT_EQ(run->Pattern_Counter, 1);
+    Sprite* first = newest();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getFileName(), "URV_Step1.png");
+    EXPECT_EQ(first->getTag(), 1);
+    EXPECT_TRUE(pad(first)->isVisible());
+    for (int k = 1; k <= 7; ++k) EXPECT_TRUE(first->getChildByTag(k)->isVisible()) << k;
+    EXPECT_NE(PhysicsBody::of(first), nullptr);
+}
+
+// Counters 17, 34 force pattern 4 again; its pad hides when the new counter is a multiple of 3.
+TEST_F(UnicornRunTest, EverySeventeenthPatternIsTheArc) {
+    for (auto [before, padShown] : {std::pair{17, false}, std::pair{34, true}, std::pair{51, true}}) {
+        run->Pattern_Counter = before;
+        run->Genrate_Patterns();
+        EXPECT_EQ(newest()->getFileName(), "URV_Step1.png") << before;
+        EXPECT_EQ(newest()->getPositionY(), 485) << before;
+        EXPECT_EQ(pad(newest())->isVisible(), padShown) << before;
+    }
+}
+
+// One jump, a second in the air, a third that only sparkles; landing brings the count back to 0.
+TEST_F(UnicornRunTest, DoubleJumpAtMostAndLanding) {
+    driver().wait(0.5);
+    ASSERT_TRUE(run->On_Ground);
+    const int sounds = effectsPlayed("URV_JumpSound.mp3");
+    driver().tap(320, 700);
+    driver().wait(0.1);
+    EXPECT_EQ(run->Jump_Count, 1);
+    EXPECT_GT(vy(), 0);
+    driver().tap(320, 700);
+    driver().wait(0.1);
+    EXPECT_EQ(run->Jump_Count, 2);
+    driver().tap(320, 700);
+    driver().wait(0.05);
+    EXPECT_EQ(effectsPlayed("URV_JumpSound.mp3") - sounds, 2);
+    EXPECT_EQ(run->Jump_Count, 2);
+    EXPECT_EQ(run->Unicorn->getPositionX(), 140);
+    driver().wait(2.5);
+    EXPECT_EQ(run->Jump_Count, 0);
+    EXPECT_FALSE(run->Rising);
+}
+
+// A pad fires once and needs ground contact since the last launch.
+TEST_F(UnicornRunTest, PadFiresOnceAndNeedsGround) {
+    Sprite* first = newest();
+    Sprite* p = static_cast<Sprite*>(pad(first));
+    // Bring the pad under the unicorn's centre.
+    first->stopAllActions();
+    const Vec2 centre = run->Unicorn->getBoundingBox().center();
+    const Vec2 padAt = first->convertToWorldSpace(p->getPosition());
+    first->setPosition(first->getPosition() + (centre + Vec2(10, 10) - padAt));
+
+    run->On_Ground = false;
+    EXPECT_FALSE(run->Check_Pad(first));  // no ground since the last launch: nothing
+    EXPECT_EQ(p->getOpacity(), 255);
+    run->On_Ground = true;
+    EXPECT_TRUE(run->Check_Pad(first));
+    EXPECT_EQ(p->getOpacity(), 254);
+    EXPECT_FALSE(run->On_Ground);
+    EXPECT_EQ(vy(), 1000);
+    run->On_Ground = true;
+    EXPECT_FALSE(run->Check_Pad(first));
+}
+
+// Multiples of 5 cheer with the princess's happy sound, other multiples of 7 with praise; 35 only cheers.
+TEST_F(UnicornRunTest, StarPraiseByCount) {
+    auto praise = [] {
+        int n = 0;
+        for (int i = 1; i <= 6; ++i) n += effectsPlayed("Appriciation_" + std::to_string(i) + ".mp3");
+        return n;
+    };
+    run->Host->stopAllActions();  // no more patterns: only the stars collected here count
+    for (auto& h : run->Platforms) h->removeFromParent();
+    struct Case {
+        int before, happy, appreciation;
+    };
+    for (const Case& k : {Case{3, 0, 0}, Case{4, 1, 0}, Case{13, 0, 1}, Case{27, 0, 1}, Case{34, 1, 0}}) {
+        const int happy0 = effectsPlayed("MS_Princess_Happy.mp3"), praise0 = praise();
+        run->Star_Count = k.before;
+        auto* star = Sprite::create("URV_Star.png");
+        run->addChild(star);
+        run->Collect(star);
+        driver().wait(0.6);
+        EXPECT_EQ(run->Star_Count, k.before + 1);
+        EXPECT_EQ(effectsPlayed("MS_Princess_Happy.mp3") - happy0, k.happy) << k.before;
+        EXPECT_EQ(praise() - praise0, k.appreciation) << k.before;
+        EXPECT_FALSE(star->isVisible());
+    }
+}
+
+// A long run: stars are collected and counted, and only the platforms still crossing are kept.
+TEST_F(UnicornRunTest, LongRunKeepsOnlyLivePlatforms) {
+    size_t most = 0;
+    for (int s = 0; s < 90; ++s) {
+        if (s % 2 == 0) driver().tap(320, 700);
+        driver().wait(1);
+        most = std::max(most, run->Platforms.size());
+    }
+    EXPECT_GT(run->Pattern_Counter, 20);
+    EXPECT_LE(most, 4u);
+    EXPECT_GT(run->Star_Count, 0);
+    EXPECT_EQ(effectsPlayed("URV_Star_Collect_SFX.mp3"), run->Star_Count);
 }
 
 }  // namespace
