@@ -210,6 +210,7 @@ TEST_F(HotAirTest, AWrongHoleOrEmptySkySendsTheCardBackWithTheWrongSound) {
 
 TEST_F(HotAirTest, ADroppingCardCannotBePickedAndTheFirstHintComesOnlyOnce) {
     EXPECT_GT(view()->Hand->Hand->getNumberOfRunningActions(), 0u);  // the first hint repeats
+    const int design = view()->Design;
     dropOn(view()->Wanted_Shape());
     driver().wait(0.4);  // the next card is still dropping in
     ASSERT_GT(view()->Card->getNumberOfRunningActions(), 0u);
@@ -224,11 +225,10 @@ TEST_F(HotAirTest, ADroppingCardCannotBePickedAndTheFirstHintComesOnlyOnce) {
         driver().wait(1.0);
     }
     EXPECT_EQ(view()->Balloons_Done, 1);
-    const int design = view()->Design;
     driver().wait(9.0);  // flies away, the second balloon of the other design arrives
     EXPECT_EQ(view()->Balloon->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(view()->Hand->Hand->getNumberOfRunningActions(), 0u);  // no hint on the second balloon
-    EXPECT_EQ(view()->Design, design);
+    EXPECT_EQ(view()->Design, 3 - design);                           // the other design
     EXPECT_EQ(view()->Placed_Count, 1);
     EXPECT_TRUE(view()->Card->isVisible());
 
