@@ -257,6 +257,9 @@ void FishShadow_Match_View::Tool_End() {
         thumb->runAction(gk::Sequence::create(gk::DelayTime(0.2f), gk::Show(),
                                               gk::CallFunc::create([this] { Shake_Lock = false; })));
     } else {
+        // No round to go back to: the carried picture must not stay hanging on the screen.
+        Tool->stopAllActions();
+        Tool->setVisible(false);
         Shake_Lock = false;
     }
     Reset_Began();
