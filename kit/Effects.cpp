@@ -94,3 +94,15 @@ bool Object_Touch(gk::Node* parent, gk::Node* node, gk::Vec2 point) {
     gk::Size s = node->getContentSize();
     return gk::Rect(p.x - s.width / 2, p.y - s.height / 2, s.width, s.height).containsPoint(point);
 }
+
+std::string Numbered(const char* format, int n) {
+    char name[64];
+    std::snprintf(name, sizeof(name), format, n);
+    return name;
+}
+
+std::string Numbered(const char* format, int a, int b) {
+    char name[64];
+    std::snprintf(name, sizeof(name), format, a, b);
+    return name;
+}

@@ -39,3 +39,7 @@ void Particle_Keep(gk::ParticleSystem* system);
 // Does `point` (in `parent`'s space) lie on `node`? A direct child is tested against its bounding box; a
 // deeper node against its unscaled content size centred on its position converted into `parent`'s space.
 bool Object_Touch(gk::Node* parent, gk::Node* node, gk::Vec2 point);
+
+// A numbered content name such as "BS_Balloon_%d.png" filled in.
+std::string Numbered(const char* format, int n);
+std::string Numbered(const char* format, int a, int b);

@@ -10,6 +10,7 @@
 #include "engine/Audio.h"
 #include "engine/Particles.h"
 #include "engine/Platform.h"
+#include "kit/Effects.h"
 #include "kit/Hand_Indication.h"
 
 namespace {
@@ -29,12 +30,6 @@ constexpr int Splash_Shapes = 6;
 // The balloon starts below and left of the touch and jumps onto it.
 constexpr gk::Vec2 Throw_From{-70, -90};
 constexpr float Flight_Time = 0.5f;
-
-std::string Numbered(const char* format, int n) {
-    char file[40];
-    std::snprintf(file, sizeof(file), format, n);
-    return file;
-}
 
 }  // namespace
 

@@ -35,7 +35,6 @@ const char* const Shape_File = "Pop_Item_Plist.plist";
 
 // The same 32 units per metre as the maze.
 constexpr auto Metres = &Maze_Puzzle_View::Metres;
-constexpr auto Numbered = &Maze_Puzzle_View::Numbered;
 
 }  // namespace
 

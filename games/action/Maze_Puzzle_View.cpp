@@ -35,12 +35,6 @@ gk::Sprite* Add_Picture(gk::Node* layer, const std::string& file, gk::Vec2 at) {
 
 }  // namespace
 
-std::string Maze_Puzzle_View::Numbered(const char* format, int n) {
-    char name[40];
-    std::snprintf(name, sizeof(name), format, n);
-    return name;
-}
-
 Maze_Puzzle_View::Maze_Puzzle_View() = default;
 Maze_Puzzle_View::~Maze_Puzzle_View() = default;
 

@@ -57,7 +57,6 @@ class Maze_Puzzle_View : public Mini_Game {
     // Shared with the balloon pop, the other game on these physics: a layer point in metres, and a numbered
     // content name ("%d" format).
     static b2Vec2 Metres(gk::Vec2 p) { return {p.x / PTM, p.y / PTM}; }
-    static std::string Numbered(const char* format, int n);
 
   private:
     b2Body* Static_Body(gk::Sprite* picture, const std::string& shape);

@@ -46,12 +46,6 @@ const gk::Vec2 Bottom_Spot[FishShadow_Match_View::Per_Round + 1] = {
 const gk::Vec2 Parked(100000000, 100000000);
 constexpr float Hit_Side = 50;  // the drop squares' side
 
-std::string Numbered(const char* format, int n) {
-    char file[40];
-    std::snprintf(file, sizeof(file), format, n);
-    return file;
-}
-
 gk::Vec2 Box_Centre(const gk::Node* node) {
     gk::Rect box = node->getBoundingBox();
     return {box.getMidX(), box.getMidY()};

@@ -9,6 +9,7 @@
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Particles.h"
+#include "kit/Effects.h"
 #include "kit/Hand_Indication.h"
 
 namespace {
@@ -62,12 +63,6 @@ const Category_Info Categories[Fridgemagnet_View::Category_Count + 1] = {
       {416.5f, 82},
       {573.16f, 85.33f}}},
 };
-
-std::string Numbered(const char* pattern, int n) {
-    char file[48];
-    std::snprintf(file, sizeof(file), pattern, n);
-    return file;
-}
 
 // The shake of a panel that opens.
 gk::ActionPtr Shake() {

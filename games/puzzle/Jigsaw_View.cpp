@@ -44,12 +44,6 @@ const gk::Vec2 Panel_Home(320, -403);
 const gk::Vec2 Panel_Rise(0, 500);
 constexpr float Snap_Distance = 20;  // half the side of the drop squares plus half of the target's
 
-std::string Numbered(const char* format, int a, int b) {
-    char file[40];
-    std::snprintf(file, sizeof(file), format, a, b);
-    return file;
-}
-
 gk::Vec2 Box_Centre(const gk::Node* node) {
     gk::Rect box = node->getBoundingBox();
     return {box.getMidX(), box.getMidY()};

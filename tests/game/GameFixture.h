@@ -109,6 +109,16 @@ class GameFixture : public ::testing::Test {
     std::unique_ptr<Driver> driver_;
 };
 
+// The first node of a dump's tree (depth first) that `match` accepts, or null.
+inline const nlohmann::json* Find(const nlohmann::json& node,
+                                  const std::function<bool(const nlohmann::json&)>& match) {
+    if (match(node)) return &node;
+    if (node.contains("children"))
+        for (const nlohmann::json& c : node["children"])
+            if (const nlohmann::json* hit = Find(c, match)) return hit;
+    return nullptr;
+}
+
 // The running scene's layer of class T, or null.
 template <class T>
 T* runningLayer() {

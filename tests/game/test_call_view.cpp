@@ -14,14 +14,6 @@ namespace {
 
 using nlohmann::json;
 
-const json* Find(const json& node, const std::function<bool(const json&)>& match) {
-    if (match(node)) return &node;
-    if (node.contains("children"))
-        for (const json& c : node["children"])
-            if (const json* hit = Find(c, match)) return hit;
-    return nullptr;
-}
-
 Vec2 Centre(const json& node) {
     const json& b = node["box"];
     return {b[0].get<float>() + b[2].get<float>() / 2, b[1].get<float>() + b[3].get<float>() / 2};
