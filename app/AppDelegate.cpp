@@ -9,6 +9,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
+#include "kit/Effects.h"
 
 void AppDelegate::Fit_Screen(gk::Size screen) {
     Max_ScaleX = 1.0f;
@@ -33,11 +34,9 @@ void AppDelegate::Fit_Screen(gk::Size screen) {
 void AppDelegate::First_Run_Defaults() {
     auto& store = gk::Store::get();
     if (store.getBool("First_Time")) return;
-    char key[40];
     for (int c = 1; c <= 4; ++c) {
         for (int i = 1; i <= 10; ++i) {
-            std::snprintf(key, sizeof(key), "Dress_Item_Lock_%d_%d", c, i);
-            store.setBool(key, i != 3);
+            store.setBool(Numbered("Dress_Item_Lock_%d_%d", c, i), i != 3);
             store.flush();
         }
     }

@@ -166,9 +166,7 @@ void LevelScreen::Build_Pages() {
         gk::Button* thumb = gk::Button::create();
         // Display indexes past the shown ones carry no level (0): they stay hidden without a picture.
         if (v >= 1 && v <= Total_Level) {
-            char picture[32];
-            std::snprintf(picture, sizeof(picture), "LS_Thumb_%d.png", v);
-            thumb->loadTextureNormal(picture);
+            thumb->loadTextureNormal(Numbered("LS_Thumb_%d.png", v));
         }
         thumb->setTag(j);
         thumb->setPressedActionEnabled(false);

@@ -136,12 +136,6 @@ constexpr const char* kNamedSounds[] = {
     "WrongSound.mp3",
 };
 
-std::string numbered(const char* format, int n) {
-    char name[64];
-    std::snprintf(name, sizeof(name), format, n);
-    return name;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- creation
@@ -227,7 +221,7 @@ void Loading_Screen::Preload_Sound_Call() {
     auto& audio = gk::Audio::get();
     for (int n = 1; n <= kLongestFamily; ++n)
         for (const Sound_Family& family : kFamilies)
-            if (n <= family.last) audio.preloadEffect(numbered(family.format, n));
+            if (n <= family.last) audio.preloadEffect(Numbered(family.format, n));
 }
 
 void Loading_Screen::AdLoad(float) {
@@ -260,6 +254,6 @@ void Loading_Screen::progress_done(float) {
 
 void Loading_Screen::PreLoadSound() {
     auto& audio = gk::Audio::get();
-    for (int n = 1; n <= 6; ++n) audio.preloadEffect(numbered("Appriciation_%d.mp3", n));
+    for (int n = 1; n <= 6; ++n) audio.preloadEffect(Numbered("Appriciation_%d.mp3", n));
     for (const char* name : kNamedSounds) audio.preloadEffect(name);
 }

@@ -1,5 +1,7 @@
 #include "kit/Effects.h"
 
+#include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 
 #include "engine/Action.h"
@@ -95,14 +97,15 @@ bool Object_Touch(gk::Node* parent, gk::Node* node, gk::Vec2 point) {
     return gk::Rect(p.x - s.width / 2, p.y - s.height / 2, s.width, s.height).containsPoint(point);
 }
 
-std::string Numbered(const char* format, int n) {
-    char name[64];
-    std::snprintf(name, sizeof(name), format, n);
-    return name;
-}
-
-std::string Numbered(const char* format, int a, int b) {
-    char name[64];
-    std::snprintf(name, sizeof(name), format, a, b);
+std::string Numbered(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string name(size_t(std::max(length, 0)), '\0');
+    if (length > 0) std::vsnprintf(name.data(), name.size() + 1, format, again);
+    va_end(again);
     return name;
 }

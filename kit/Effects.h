@@ -40,6 +40,6 @@ void Particle_Keep(gk::ParticleSystem* system);
 // deeper node against its unscaled content size centred on its position converted into `parent`'s space.
 bool Object_Touch(gk::Node* parent, gk::Node* node, gk::Vec2 point);
 
-// A numbered content name such as "BS_Balloon_%d.png" filled in.
-std::string Numbered(const char* format, int n);
-std::string Numbered(const char* format, int a, int b);
+// A numbered content name or key such as "BS_Balloon_%d.png" or "Dress_Item_Lock_%d_%d" filled in; the
+// compiler checks a literal format against its numbers.
+std::string Numbered(const char* format, ...) __attribute__((format(printf, 1, 2)));

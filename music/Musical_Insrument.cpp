@@ -7,6 +7,7 @@
 #include "engine/Particles.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
+#include "kit/Effects.h"
 #include "kit/Hand_Indication.h"
 #include "kit/Setting_Panel.h"
 
@@ -33,18 +34,6 @@ constexpr gk::Vec2 kFlute_Hole[6] = {{264.53f, 448.5f},  {297.81f, 388.77f}, {33
 constexpr float kIcon_Slot_X[7] = {75, 255, 435, 615, 795, 975, 1155};
 constexpr gk::Vec2 kTrumpet_Burst{428.37f, 333.33f};
 constexpr gk::Vec2 kFlute_Burst{222.72f, 550.93f};
-
-std::string Numbered(const char* format, int n) {
-    char name[64];
-    std::snprintf(name, sizeof(name), format, n);
-    return name;
-}
-
-std::string Numbered(const char* format, const std::string& prefix, int n) {
-    char name[96];
-    std::snprintf(name, sizeof(name), format, prefix.c_str(), n);
-    return name;
-}
 
 // Every key of a staggered entry: wait, appear, then its eased motion.
 void Stagger(gk::Node* key, float delay, gk::ActionPtr motion) {
@@ -357,7 +346,7 @@ int Musical_Insrument::Free_Key(const gk::Sprite* const* keys, int count) const 
 }
 
 void Musical_Insrument::Play_Key(int instrument, int key, gk::Vec2 burst) {
-    gk::Audio::get().playEffect(Numbered("%s%d.mp3", Sound_Prefix[instrument], key));
+    gk::Audio::get().playEffect(Numbered("%s%d.mp3", Sound_Prefix[instrument].c_str(), key));
     Common_Particle_Play(burst);
 }
 
@@ -444,7 +433,7 @@ void Musical_Insrument::Guitar_Loop_Play(int button) {
     gk::Audio& audio = gk::Audio::get();
     audio.stopBackgroundMusic();
     audio.setBackgroundMusicVolume(0.3f);
-    audio.playBackgroundMusic(Numbered("%s%d.mp3", std::string("Musical_Playground_Music_"), button), true);
+    audio.playBackgroundMusic(Numbered("Musical_Playground_Music_%d.mp3", button), true);
 }
 
 // ---------------------------------------------------------------- timed steps

@@ -75,12 +75,6 @@ const char* Call_Screen::Caller_Text_Of(int caller) {
     return (caller >= 1 && caller <= Caller_Count) ? kCallerText[caller] : "";
 }
 
-std::string Call_Screen::Numbered(const char* format, int n) {
-    char name[64];
-    std::snprintf(name, sizeof(name), format, n);
-    return name;
-}
-
 void Call_Screen::Park(gk::Node* node) {
     node->setVisible(false);
     node->setPosition(Park_Point);

@@ -72,7 +72,6 @@ class Call_Screen : public Mini_Game {
     virtual void Call_Screen_Hidden() {}
     void onExit() override;
 
-    void Stop_Call_Sounds();                                 // the step's effect and the ring
-    static void Park(gk::Node* node);                        // hidden, far out of sight
-    static std::string Numbered(const char* format, int n);  // a numbered content name
+    void Stop_Call_Sounds();           // the step's effect and the ring
+    static void Park(gk::Node* node);  // hidden, far out of sight
 };

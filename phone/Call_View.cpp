@@ -28,10 +28,6 @@ constexpr float kDigitY = 185;
 
 const gk::Size kFullBleed{852, 1236};
 
-std::string Indexed(const char* name, int n) {
-    return std::string(name) + "_" + std::to_string(n);
-}
-
 }  // namespace
 
 gk::Scene* Call_View::createScene() {
@@ -62,7 +58,7 @@ bool Call_View::init() {
     Phone_Layer->addChild(Number_Panel);
     for (int k = 1; k <= 9; ++k) {
         gk::Sprite* key = gk::Sprite::create(Numbered("Phone_Button_%d.png", k));
-        key->setName(Indexed("Dial_Btn", k));
+        key->setName(Numbered("Dial_Btn_%d", k));
         key->setScale(Item_Scale - 0.1f);
         key->setPosition(110 + 210 * ((k - 1) % 3), 450 - 125 * ((k - 1) / 3));
         Phone_Layer->addChild(key);
@@ -83,7 +79,7 @@ bool Call_View::init() {
 
     for (int i = 1; i <= 5; ++i) {
         gk::Sprite* slot = gk::Sprite::create();
-        slot->setName(Indexed("Digit_Slot", i));
+        slot->setName(Numbered("Digit_Slot_%d", i));
         slot->setScale(0.42f);
         Park(slot);
         Number_Panel->addChild(slot);
@@ -127,7 +123,7 @@ void Call_View::Contact_Popup_Create() {
 
     for (int n = 1; n <= Contact_Count; ++n) {
         gk::Button* contact = gk::Button::create(Numbered("Phone_Contact_%d.png", n));
-        contact->setName(Indexed("Contact_Btn", n));
+        contact->setName(Numbered("Contact_Btn_%d", n));
         contact->setEnabled(true);
         contact->setVisible(true);
         contact->setScale(Item_Scale);
@@ -138,7 +134,7 @@ void Call_View::Contact_Popup_Create() {
         Contact_Btn[n - 1] = contact;
 
         gk::Button* name = gk::Button::create(Numbered("Phone_ContactNo_%d.png", n));
-        name->setName(Indexed("Contact_No_Btn", n));
+        name->setName(Numbered("Contact_No_Btn_%d", n));
         name->setScale(Item_Scale);
         name->setTag(n);
         name->setPosition(kContactPos[n] - gk::Vec2(0, 100));

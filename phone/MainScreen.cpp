@@ -119,7 +119,7 @@ bool MainScreen::init() {
     Animation_Play();
 
     for (int i = 0; i < 4; ++i) {
-        Cube[i] = gk::Sprite::create("MS_Cube_" + std::to_string(i + 1) + ".png");
+        Cube[i] = gk::Sprite::create(Numbered("MS_Cube_%d.png", i + 1));
         Cube[i]->setScale(0.8f);
         Cube[i]->setPosition(kCubes[i].start);
         addChild(Cube[i]);

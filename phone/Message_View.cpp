@@ -20,12 +20,6 @@ constexpr float Message_Y = 450;
 constexpr gk::Vec2 Picker_Slots[6] = {{143, 240}, {318, 240}, {489, 240}, {143, 80}, {318, 80}, {489, 80}};
 constexpr gk::Color3B Tap_Grey{150, 150, 150};
 
-std::string Emoji_Picture(int n) {
-    char file[32];
-    std::snprintf(file, sizeof(file), "MV_Emoji_%d.png", n);
-    return file;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- creation
@@ -58,7 +52,7 @@ bool Message_View::init() {
     // Six pages of six, side by side 1024 apart: only page 1 is on screen at first.
     for (int n = 1; n <= Emoji_Count; ++n) {
         int page = (n - 1) / 6, slot = (n - 1) % 6;
-        gk::Sprite* emoji = gk::Sprite::create(Emoji_Picture(n));
+        gk::Sprite* emoji = gk::Sprite::create(Numbered("MV_Emoji_%d.png", n));
         emoji->setScale(Item_Scale);
         emoji->setPosition(Picker_Slots[slot] + gk::Vec2(Page_Width * float(page), 0));
         addChild(emoji);
@@ -167,7 +161,7 @@ void Message_View::Common_Message_Code(const std::string& avatar_file, int emoji
     bubble->setTag(Bubble_Tag);
     avatar->addChild(bubble);
 
-    gk::Sprite* face = gk::Sprite::create(Emoji_Picture(emoji));
+    gk::Sprite* face = gk::Sprite::create(Numbered("MV_Emoji_%d.png", emoji));
     face->setTag(Emoji_Tag);
     face->setName(std::to_string(emoji));
     face->setScale(0.7f);
@@ -177,9 +171,7 @@ void Message_View::Common_Message_Code(const std::string& avatar_file, int emoji
     if (emoji == 5) Generate_Particle("Message_Kiss_Particle1.plist", {305, 657});
 
     gk::Audio::get().stopEffect(Emoji_Sound_Id);
-    char sound[32];
-    std::snprintf(sound, sizeof(sound), "MV_Emoji_SFX_%d.mp3", emoji);
-    Emoji_Sound_Id = gk::Audio::get().playEffect(sound);
+    Emoji_Sound_Id = gk::Audio::get().playEffect(Numbered("MV_Emoji_SFX_%d.mp3", emoji));
 
     bubble->addChild(face);
     Emoji_Apply(emoji, face);

@@ -21,12 +21,6 @@ constexpr float Eat_Sound_Gap = 1.1f;
 constexpr float Swallow_Time = 0.12f;
 constexpr int Praise_Every = 10;
 
-std::string Cupcake_File(int n) {
-    char file[32];
-    std::snprintf(file, sizeof(file), "CE_Cupcake_%d.png", n);
-    return file;
-}
-
 // A picture child of the eater at `at` (in the body picture's pixels).
 gk::Sprite* Part(gk::Sprite* eater, const char* file, gk::Vec2 at, int z = 0) {
     gk::Sprite* part = gk::Sprite::create(file);
@@ -140,7 +134,7 @@ void Cupcake_Eating::onTouchEnded(gk::Touch*, gk::Event*) {
 
 void Cupcake_Eating::Cupcake_Create() {
     Cupcake_Count += 1;
-    std::string file = Cupcake_File(gk::random::uniformInt(1, 3));
+    std::string file = Numbered("CE_Cupcake_%d.png", gk::random::uniformInt(1, 3));
     gk::Sprite* cupcake = gk::Sprite::create(file);
     cupcake->setName(file);
     cupcake->setTag(Cupcake_Count);

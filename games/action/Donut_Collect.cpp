@@ -80,7 +80,7 @@ void Donut_Collect::onTouchEnded(gk::Touch*, gk::Event*) {
 void Donut_Collect::Donut_Create() {
     Donut_Counter += 1;
     int n = int(Draw() % Donut_Kinds) + 1;
-    gk::Sprite* donut = gk::Sprite::create("Donut_No_" + std::to_string(n) + ".png");
+    gk::Sprite* donut = gk::Sprite::create(Numbered("Donut_No_%d.png", n));
     donut->setName(std::to_string(n));
     donut->setPosition(150 + float(Draw() % 401), 1200);
     donut->setTag(Donut_Counter);
@@ -116,8 +116,8 @@ void Donut_Collect::Create_Horn_Donut(const std::string& name) {
     }
 
     int n = std::atoi(name.c_str());
-    gk::Sprite* back = gk::Sprite::create("Donut_No_" + std::to_string(n) + ".png");
-    gk::Sprite* front = gk::Sprite::create("Donut_Front_No_" + std::to_string(n) + ".png");
+    gk::Sprite* back = gk::Sprite::create(Numbered("Donut_No_%d.png", n));
+    gk::Sprite* front = gk::Sprite::create(Numbered("Donut_Front_No_%d.png", n));
     back->setName(std::to_string(n));
     back->setTag(Horn_Count);
     front->setTag(Horn_Count + Front_Tag);
@@ -135,7 +135,7 @@ void Donut_Collect::Particle_Create(gk::Vec2 position) {
     gk::Audio::get().playEffect("Donut_Collide.mp3");
     int kind = int(Draw() & 1) + 1;
     gk::ParticleSystem* burst =
-        gk::ParticleSystem::create("Donut_Sprinkle_Particle_" + std::to_string(kind) + ".plist");
+        gk::ParticleSystem::create(Numbered("Donut_Sprinkle_Particle_%d.plist", kind));
     burst->setScale(1);
     burst->setPosition(position);
     addChild(burst, 1);

@@ -36,12 +36,6 @@ const gk::Vec2 Shelf_Pos[Food_Collect::Item_Count + 1] = {{},
                                                           {461.65f, 499.73f},
                                                           {560.64f, 508.26f}};
 
-std::string Item_File(int n) {
-    char file[32];
-    std::snprintf(file, sizeof(file), "FC_Shop_Thumb_%d.png", n);
-    return file;
-}
-
 gk::ActionPtr Rock(float a, float b, float t) {
     return gk::RepeatForever(gk::Sequence::create(gk::RotateTo(t, a), gk::RotateTo(t, b)));
 }
@@ -76,8 +70,8 @@ bool Food_Collect::init() {
     cupboard->setScale(Item_Scale);
     addChild(cupboard);
     for (int i = 1; i <= Item_Count; ++i) {
-        gk::Sprite* item = gk::Sprite::create(Item_File(i));
-        item->setName(Item_File(i));
+        gk::Sprite* item = gk::Sprite::create(Numbered("FC_Shop_Thumb_%d.png", i));
+        item->setName(Numbered("FC_Shop_Thumb_%d.png", i));
         item->setScale(Item_Scale);
         item->setPosition(Shelf_Pos[i]);
         item->setTag(-1);
@@ -177,7 +171,7 @@ bool Food_Collect::onTouchBegan(gk::Touch* touch, gk::Event*) {
         if (STN) STN->Hide_All_Btn();
         Drag_Item = i;
         item->setVisible(false);
-        Drag_Picture->setTexture(Item_File(i));
+        Drag_Picture->setTexture(Numbered("FC_Shop_Thumb_%d.png", i));
         Drag_Picture->stopAllActions();
         Drag_Picture->setPosition(p);
         Drag_Picture->setVisible(true);
@@ -237,7 +231,7 @@ void Food_Collect::Thinking_Popup_Open_Close() {
     }
     Wish_Index += 1;
     Think_Popup->setName("OPEN");
-    const std::string file = Item_File(Wanted());
+    const std::string file = Numbered("FC_Shop_Thumb_%d.png", Wanted());
     Wish_Picture->setTexture(file);
     Wish_Picture->setName(file);
     gk::Audio::get().playEffect("PanelIn.mp3");
@@ -248,7 +242,7 @@ void Food_Collect::Thinking_Popup_Open_Close() {
 void Food_Collect::Trolly_Gifts_Create() {
     gk::Audio::get().playEffect("Tool_Exit.mp3");
     const gk::Vec2 centre(Bag_Back->getContentSize().width / 2, Bag_Back->getContentSize().height / 2);
-    gk::Sprite* gift = gk::Sprite::create(Item_File(Wanted()));
+    gk::Sprite* gift = gk::Sprite::create(Numbered("FC_Shop_Thumb_%d.png", Wanted()));
     gift->setPosition(centre + gk::Vec2(0, 200));
     Bag_Back->addChild(gift);
     const float x = float(gk::random::uniformInt(200, 400));

@@ -32,12 +32,6 @@ const gk::Vec2 Slot_Place[Hot_Air_Balloon::Shape_Count + 1] = {{},
                                                                {230.15f, 585.53f}};
 constexpr float Drop_Half = 10;  // the 20 x 20 drop box
 
-std::string Picture(const char* format, int a, int b = 0) {
-    char file[48];
-    std::snprintf(file, sizeof(file), format, a, b);
-    return file;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- creation
@@ -54,7 +48,7 @@ bool Hot_Air_Balloon::init() {
     BG->setPosition(320, 568);
     addChild(BG);
 
-    Balloon = gk::Sprite::create(Picture("HAB_Balloon_%d.png", Design));
+    Balloon = gk::Sprite::create(Numbered("HAB_Balloon_%d.png", Design));
     Balloon->setAnchorPoint(Balloon_Anchor);
     Balloon->setPosition(Balloon_Start);
     Balloon->setScale(Balloon_Start_Scale);
@@ -64,8 +58,8 @@ bool Hot_Air_Balloon::init() {
     Passenger->setPosition(Passenger_Place);
     Balloon->addChild(Passenger);
     for (int k = 1; k <= Shape_Count; ++k) {
-        Slot[size_t(k)] = gk::Sprite::create(Picture("HAB_Balloon_Shape_%d.png", k));
-        Filled[size_t(k)] = gk::Sprite::create(Picture("HAB_Use_Shape_%d_%d.png", Design, k));
+        Slot[size_t(k)] = gk::Sprite::create(Numbered("HAB_Balloon_Shape_%d.png", k));
+        Filled[size_t(k)] = gk::Sprite::create(Numbered("HAB_Use_Shape_%d_%d.png", Design, k));
         for (gk::Sprite* s : {Slot[size_t(k)], Filled[size_t(k)]}) {
             s->setAnchorPoint({0.5f, 0});
             s->setPosition(Slot_Place[k]);
@@ -92,10 +86,10 @@ void Hot_Air_Balloon::Shuffle_Value() {
 }
 
 void Hot_Air_Balloon::Enter_Effect() {
-    Balloon->setTexture(Picture("HAB_Balloon_%d.png", Design));
+    Balloon->setTexture(Numbered("HAB_Balloon_%d.png", Design));
     for (int k = 1; k <= Shape_Count; ++k) {
         Slot[size_t(k)]->setVisible(true);
-        Filled[size_t(k)]->setTexture(Picture("HAB_Use_Shape_%d_%d.png", Design, k));
+        Filled[size_t(k)]->setTexture(Numbered("HAB_Use_Shape_%d_%d.png", Design, k));
         Filled[size_t(k)]->setVisible(false);
     }
     Balloon->stopAllActions();
@@ -129,7 +123,7 @@ bool Hot_Air_Balloon::onTouchBegan(gk::Touch* touch, gk::Event*) {
         return true;
     gk::Vec2 at = Touch_Point(touch);
     if (!Card->isVisible() || !Card->getBoundingBox().containsPoint(at)) return true;
-    Click_Common_Action(Card, Picture("HAB_Thumb_Shape_%d_%d.png", Design, Wanted_Shape()), at);
+    Click_Common_Action(Card, Numbered("HAB_Thumb_Shape_%d_%d.png", Design, Wanted_Shape()), at);
     return true;
 }
 
@@ -197,7 +191,7 @@ void Hot_Air_Balloon::Thumb_Reset() {
     Card->stopAllActions();
     Card->setPosition(Card_Place - Card_Drop);
     Card->setVisible(true);
-    Card->setTexture(Picture("HAB_Thumb_Shape_%d_%d.png", Design, Wanted_Shape()));
+    Card->setTexture(Numbered("HAB_Thumb_Shape_%d_%d.png", Design, Wanted_Shape()));
     Card->runAction(gk::MoveBy(0.6f, Card_Drop));
     Card->runAction(gk::Sequence::create(gk::DelayTime(0.5f), gk::RotateYBy(0.3f, 180)));
 }

@@ -7,6 +7,7 @@
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Platform.h"
+#include "kit/Effects.h"
 #include "kit/Hand_Indication.h"
 
 namespace {
@@ -103,7 +104,7 @@ void Vegetable_Move::Vegetable_Generate() {
     Vegetable_Counter += 1;
     int n = gk::random::uniformInt(1, Vegetable_Kinds);
     Target_X = 100 + float(Draw() % 441);
-    gk::Sprite* vegetable = gk::Sprite::create("VM_Vegetable_" + std::to_string(n) + ".png");
+    gk::Sprite* vegetable = gk::Sprite::create(Numbered("VM_Vegetable_%d.png", n));
     float startX = (Draw() & 1) ? -20.0f : 660.0f;
     vegetable->setPosition(startX, 400 + float(Draw() % 101));
     vegetable->setTag(Vegetable_Counter);

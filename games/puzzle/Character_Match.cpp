@@ -21,12 +21,6 @@ constexpr float Arrow_Y[Character_Match::Band_Count] = {750, 450, 150};
 const gk::Vec2 Centre(320, 568);
 const gk::Vec2 Parked(100000000, 100000000);
 
-std::string Band_File(int band, int character) {
-    char file[32];
-    std::snprintf(file, sizeof(file), Band_Format[band], character);
-    return file;
-}
-
 int Step(int index, int by) {
     return (index - 1 + by + Character_Match::Character_Count) % Character_Match::Character_Count + 1;
 }
@@ -51,7 +45,7 @@ bool Character_Match::init() {
     for (int band = 0; band < Band_Count; ++band)
         for (int n = 1; n <= Character_Count; ++n) {
             int character = Band_Order[size_t(band)][size_t(n)];
-            gk::Sprite* picture = gk::Sprite::create(Band_File(band, character));
+            gk::Sprite* picture = gk::Sprite::create(Numbered(Band_Format[band], character));
             picture->setTag(character);
             picture->setPosition(n == 1 ? Centre : Parked);
             Pictures_Layer->addChild(picture);

@@ -46,9 +46,7 @@ bool Dot_Connect_View::init() {
     addChild(Paper);
 
     for (int n = 1; n <= Drawing_Count; ++n) {
-        char file[32];
-        std::snprintf(file, sizeof(file), "DC_Drawing_%d.png", n);
-        gk::Sprite* drawing = gk::Sprite::create(file);
+        gk::Sprite* drawing = gk::Sprite::create(Numbered("DC_Drawing_%d.png", n));
         drawing->setPosition(320, 484);
         drawing->setScale(Item_Scale);
         drawing->setVisible(false);

@@ -32,22 +32,6 @@ constexpr float Praise_Cooldown = 5.0f;
 constexpr uint8_t Arrow_Off = 150;
 const gk::Color3B Locked_Grey{128, 128, 128};
 
-std::string Lock_Key(int category, int item) {
-    char key[40];
-    std::snprintf(key, sizeof(key), "Dress_Item_Lock_%d_%d", category, item);
-    return key;
-}
-std::string Wear_File(int category, int item) {
-    char file[40];
-    std::snprintf(file, sizeof(file), "DV_Use_Item_%d_%d.png", category, item);
-    return file;
-}
-std::string Thumb_File(int category, int item) {
-    char file[40];
-    std::snprintf(file, sizeof(file), Thumb_Format[category], item);
-    return file;
-}
-
 gk::Sprite* Add_Part(gk::Node* parent, const std::string& file, gk::Vec2 at, int z = 0,
                      gk::Vec2 anchor = {0.5f, 0.5f}) {
     gk::Sprite* part = gk::Sprite::create(file);
@@ -98,9 +82,7 @@ bool Dressup_View::init() {
     Side_Panel_Create();
 
     for (int k = 1; k <= Category_Count; ++k) {
-        char file[48];
-        std::snprintf(file, sizeof(file), "Tool_Complete_Particle_%d.plist", k);
-        gk::ParticleSystem* p = gk::ParticleSystem::create(file);
+        gk::ParticleSystem* p = gk::ParticleSystem::create(Numbered("Tool_Complete_Particle_%d.plist", k));
         p->setPosition(Done_At[k]);
         p->setPositionType(gk::ParticleSystem::PositionType::GROUPED);
         p->stopSystem();
@@ -121,10 +103,10 @@ void Dressup_View::Character_Create() {
 
     Add_Part(Body, "DV_Shadow.png", {146.7f, 3.3f}, -1);
     Swing(Add_Part(Body, "DV_Tail.png", {291.7f, 215}, -1, {0, 0.4f}), -5, 5);
-    Wear_Slot[4] = Add_Part(Body, Wear_File(4, 1), Wear_At[4]);
+    Wear_Slot[4] = Add_Part(Body, Numbered("DV_Use_Item_%d_%d.png", 4, 1), Wear_At[4]);
     Add_Part(Body, "DV_Hands.png", {146.7f, 218.3f});
-    Wear_Slot[3] = Add_Part(Body, Wear_File(3, 1), Wear_At[3]);
-    Wear_Slot[2] = Add_Part(Body, Wear_File(2, 1), Wear_At[2]);
+    Wear_Slot[3] = Add_Part(Body, Numbered("DV_Use_Item_%d_%d.png", 3, 1), Wear_At[3]);
+    Wear_Slot[2] = Add_Part(Body, Numbered("DV_Use_Item_%d_%d.png", 2, 1), Wear_At[2]);
 
     // The face has holes for the eyes: the whites and eyeballs sit behind it, the ears too, so their roots
     // hide under the head.
@@ -139,7 +121,7 @@ void Dressup_View::Character_Create() {
     Add_Part(Face, "DV_EyesWhite.png", centre, -2);
     Add_Part(Face, "DV_Eyeball.png", {130, 126.7f}, -1);
     Add_Part(Face, "DV_Eyeball.png", {230, 126.7f}, -1);
-    Wear_Slot[1] = Add_Part(Face, Wear_File(1, 1), Wear_At[1]);
+    Wear_Slot[1] = Add_Part(Face, Numbered("DV_Use_Item_%d_%d.png", 1, 1), Wear_At[1]);
 }
 
 void Dressup_View::Main_Panel_Create() {
@@ -147,9 +129,8 @@ void Dressup_View::Main_Panel_Create() {
     Category_Panel->setScale(Item_Scale);
     Category_Panel->setVisible(false);
     for (int i = 1; i <= Category_Count; ++i) {
-        char file[32];
-        std::snprintf(file, sizeof(file), "DV_Main_Item_%d.png", i);
-        gk::Sprite* button = Add_Part(Category_Panel, file, {150.0f + 175.0f * float(i - 1), 117});
+        gk::Sprite* button = Add_Part(Category_Panel, Numbered("DV_Main_Item_%d.png", i),
+                                      {150.0f + 175.0f * float(i - 1), 117});
         button->setVisible(false);
         Category_Alert[size_t(i)] = Add_Part(button, "DV_Thumb_Exclamate.png", {127, 109});
         Category_Button[size_t(i)] = button;
@@ -164,7 +145,7 @@ void Dressup_View::Side_Panel_Create() {
     Up_Button = Add_Part(Item_Panel, "DV_UP_Btn.png", {140, 1370});
     Down_Button = Add_Part(Item_Panel, "DV_Down_Btn.png", {140, 80});
     for (int i = 1; i <= Slot_Count; ++i) {
-        gk::Sprite* thumb = Add_Part(Item_Panel, Thumb_File(1, 1), {140, Thumb_Y[(i - 1) % 5]});
+        gk::Sprite* thumb = Add_Part(Item_Panel, Numbered(Thumb_Format[1], 1), {140, Thumb_Y[(i - 1) % 5]});
         thumb->setScale(0);
         thumb->setVisible(false);
         thumb->setColor(Locked_Grey);
@@ -244,7 +225,7 @@ void Dressup_View::Apply_Move() {
 void Dressup_View::Show_Slot() {
     gk::Sprite* slot = Wear_Slot[size_t(Category)];
     slot->setVisible(true);
-    slot->setTexture(Wear_File(Category, Item));
+    slot->setTexture(Numbered("DV_Use_Item_%d_%d.png", Category, Item));
     Tool_Done_Particle();
 }
 
@@ -300,7 +281,7 @@ void Dressup_View::Side_Panel_Entry_Exit(int way) {
         thumb->stopAllActions();
         thumb->setScale(0);
         thumb->setVisible(false);
-        const bool open = store.getBool(Lock_Key(Category, i), false);
+        const bool open = store.getBool(Numbered("Dress_Item_Lock_%d_%d", Category, i), false);
         Ad_Badge[size_t(i)]->setVisible(!open);
         thumb->setColor(open ? gk::Color3B::WHITE() : Locked_Grey);
     }
@@ -308,7 +289,7 @@ void Dressup_View::Side_Panel_Entry_Exit(int way) {
     // Page two of hair and necklace has one item: its unused slots keep a real picture all the same.
     const int shown = Category <= 2 ? 6 : 9;
     for (int i = 1; i <= Slot_Count; ++i)
-        Item_Thumb[size_t(i)]->setTexture(Thumb_File(Category, std::min(i, shown)));
+        Item_Thumb[size_t(i)]->setTexture(Numbered(Thumb_Format[Category], std::min(i, shown)));
 
     Item_Panel->runAction(gk::Sequence::create(
         gk::Show(), gk::MoveBy(0.5f, {-500, 0}), gk::CallFunc::create([this] {
@@ -365,7 +346,7 @@ void Dressup_View::update(float) {
     Item_Thumb[size_t(Item)]->setColor(gk::Color3B::WHITE());
     Category_Alert[size_t(Category)]->setVisible(false);
     Show_Slot();
-    gk::Store::get().setBool(Lock_Key(Category, Item), true);
+    gk::Store::get().setBool(Numbered("Dress_Item_Lock_%d_%d", Category, Item), true);
     gk::Store::get().flush();
     PromoDeck::removePromoDeckRewardListener();
 }

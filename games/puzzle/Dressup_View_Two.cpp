@@ -16,12 +16,6 @@ const char* const Row_Format[Dressup_View_Two::Row_Count + 1] = {"", "DVT_Face_%
                                                                  "DVT_Bottom_%d.png"};
 constexpr float Praise_Cooldown = 5.0f;
 
-std::string Part_File(int row, int number) {
-    char file[32];
-    std::snprintf(file, sizeof(file), Row_Format[row], number);
-    return file;
-}
-
 int Random_Part() {
     return int(gk::random::platform32() % Dressup_View_Two::Part_Count) + 1;
 }
@@ -79,9 +73,9 @@ void Dressup_View_Two::Create_Character() {
     Face_No = Random_Part();
     Top_No = Random_Part();
     Bottom_No = Random_Part();
-    Bottom = Add_Part(Body_Layer, Part_File(3, Bottom_No), {318, 190}, Item_Scale, 1);
-    Top = Add_Part(Body_Layer, Part_File(2, Top_No), {318, 273}, Item_Scale, 3);
-    Face = Add_Part(Body_Layer, Part_File(1, Face_No), {318, 310}, 0.65f, 4);
+    Bottom = Add_Part(Body_Layer, Numbered(Row_Format[3], Bottom_No), {318, 190}, Item_Scale, 1);
+    Top = Add_Part(Body_Layer, Numbered(Row_Format[2], Top_No), {318, 273}, Item_Scale, 3);
+    Face = Add_Part(Body_Layer, Numbered(Row_Format[1], Face_No), {318, 310}, 0.65f, 4);
     Face->setAnchorPoint({0.5f, 0});
 }
 
@@ -104,7 +98,7 @@ void Dressup_View_Two::Common_Next_Prev(gk::Sprite* arrow, int row) {
     int* number = row == 1 ? &Face_No : row == 2 ? &Top_No : &Bottom_No;
     *number = (*number - 1 + step + Part_Count) % Part_Count + 1;
     gk::Sprite* part = row == 1 ? Face : row == 2 ? Top : Bottom;
-    part->setTexture(Part_File(row, *number));
+    part->setTexture(Numbered(Row_Format[row], *number));
 
     Tool_Done_Particle();
     gk::Audio::get().playEffect("Common_Button_Click.mp3");

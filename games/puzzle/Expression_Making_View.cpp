@@ -19,12 +19,6 @@ using Thumb_Row = std::array<gk::Sprite*, Expression_Making_View::Face_Total + 1
 const float Face_Scale = Item_Scale - 0.1f;
 constexpr float Panel_Rise = 500;
 
-std::string File(const char* format, int n) {
-    char file[48];
-    std::snprintf(file, sizeof(file), format, n);
-    return file;
-}
-
 const char* const Slot_File[Expression_Making_View::Slot_Total] = {
     "EMV_Eye_L_%d.png", "EMV_Eye_R_%d.png", "EMV_Mouth_L_%d.png", "EMV_Mouth_R_%d.png"};
 
@@ -63,11 +57,11 @@ bool Expression_Making_View::init() {
     BG->setPosition(320, 568);
     addChild(BG);
 
-    Hint_Card = gk::Sprite::create(File("EMV_Hint_Image_%d.png", Target_No));
+    Hint_Card = gk::Sprite::create(Numbered("EMV_Hint_Image_%d.png", Target_No));
     Hint_Card->setScale(Item_Scale - 0.3f);
     Hint_Card->setPosition(-480, 744);
     addChild(Hint_Card);
-    Face_Node = gk::Sprite::create(File("EMV_Rectangle_Image_%d.png", Target_No));
+    Face_Node = gk::Sprite::create(Numbered("EMV_Rectangle_Image_%d.png", Target_No));
     Face_Node->setScale(Face_Scale);
     Face_Node->setPosition(1120, 435);
     addChild(Face_Node);
@@ -108,13 +102,13 @@ void Expression_Making_View::Enter_Effect() {
 
 void Expression_Making_View::Postion_Set() {
     for (int s = 0; s < Slot_Total; ++s) {
-        std::string file = File(Slot_File[s], Target_No);
+        std::string file = Numbered(Slot_File[s], Target_No);
         Slots[size_t(s)]->setPosition(Slot_Place[Target_No][s]);
         Slots[size_t(s)]->setTexture(file);
         Slots[size_t(s)]->setName(file);
     }
-    Face_Node->setTexture(File("EMV_Rectangle_Image_%d.png", Target_No));
-    Hint_Card->setTexture(File("EMV_Hint_Image_%d.png", Target_No));
+    Face_Node->setTexture(Numbered("EMV_Rectangle_Image_%d.png", Target_No));
+    Hint_Card->setTexture(Numbered("EMV_Hint_Image_%d.png", Target_No));
 }
 
 void Expression_Making_View::Shuffle(std::vector<int>& list) {
@@ -140,14 +134,14 @@ void Expression_Making_View::Thumb_Set(Thumb_Row& thumbs, const char* left, cons
     Shuffle(order);
     std::vector<int> others = generate_non_repeating_random_numbers(6, {Target_No});
     const std::string files[Face_Total + 1] = {"",
-                                               File(left, Target_No),
-                                               File(right, Target_No),
-                                               File(left, others[0]),
-                                               File(left, others[1]),
-                                               File(right, others[2]),
-                                               File(right, others[3]),
-                                               File(right, others[4]),
-                                               File(right, others[5])};
+                                               Numbered(left, Target_No),
+                                               Numbered(right, Target_No),
+                                               Numbered(left, others[0]),
+                                               Numbered(left, others[1]),
+                                               Numbered(right, others[2]),
+                                               Numbered(right, others[3]),
+                                               Numbered(right, others[4]),
+                                               Numbered(right, others[5])};
     for (int i = 1; i <= Face_Total; ++i) {
         thumbs[size_t(i)]->setTexture(files[i]);
         thumbs[size_t(i)]->setName(files[i]);
@@ -240,8 +234,8 @@ bool Expression_Making_View::Place_Expression() {
         return true;
     }
     for (gk::Sprite* s : Slots) s->setVisible(false);
-    gk::Audio::get().playEffect(File("EMV_Sound_Effect_%d.mp3", Target_No));
-    Face_Node->setTexture(File("EMV_Hint_Image_%d.png", Target_No));
+    gk::Audio::get().playEffect(Numbered("EMV_Sound_Effect_%d.mp3", Target_No));
+    Face_Node->setTexture(Numbered("EMV_Hint_Image_%d.png", Target_No));
     Jelly_effect(Face_Node, 0, -1);
     scheduleOnce([this](float) { Tool_Entry_Exit(); }, 0.51f, "Tool_Entry_Exit");
     return true;

@@ -18,12 +18,6 @@ const gk::Vec2 Grid_Place[FindOddOne_View::Object_Count] = {{106, 715}, {320, 71
                                                             {106, 481}, {320, 481}, {534, 481},
                                                             {106, 247}, {320, 247}, {534, 247}};
 
-std::string Object_File(int set, bool odd) {
-    char file[40];
-    std::snprintf(file, sizeof(file), odd ? "FOOV_Objects_%d_2.png" : "FOOV_Objects_%d_1.png", set);
-    return file;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- creation
@@ -40,7 +34,8 @@ bool FindOddOne_View::init() {
     BG->setPosition(320, 568);
     addChild(BG);
     for (int k = 1; k <= Object_Count; ++k) {
-        gk::Sprite* object = gk::Sprite::create(Object_File(Object_Set, k == 1));
+        gk::Sprite* object = gk::Sprite::create(
+            Numbered(k == 1 ? "FOOV_Objects_%d_2.png" : "FOOV_Objects_%d_1.png", Object_Set));
         object->setScale(0);
         object->setPosition(Grid_Place[size_t(k - 1)]);
         addChild(object);
@@ -64,7 +59,7 @@ void FindOddOne_View::Enter_Effect() {
     gk::Audio::get().playEffect("Tile_effect.mp3");
     for (int k = 1; k <= Object_Count; ++k) {
         gk::Sprite* object = Odd_Object[size_t(k)];
-        object->setTexture(Object_File(Object_Set, k == 1));
+        object->setTexture(Numbered(k == 1 ? "FOOV_Objects_%d_2.png" : "FOOV_Objects_%d_1.png", Object_Set));
         object->runAction(gk::EaseBackOut(gk::ScaleTo(1, Item_Scale)));
         object->runAction(gk::EaseBackOut(gk::RotateBy(1, 360)));
     }

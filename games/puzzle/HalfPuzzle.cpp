@@ -23,13 +23,6 @@ const gk::Vec2 Panel_Rise(0, 500);
 constexpr float Thumb_Scale = 0.5f;
 constexpr float Left_Half_X = 93, Right_Half_X = 279;  // in the box: the halves meet at its middle
 
-// Side 1 is the left half, side 2 the right half.
-std::string Half_File(int picture, int side) {
-    char file[32];
-    std::snprintf(file, sizeof(file), side == 1 ? "HP_Use_%d_1.png" : "HP_Use_%d_2.png", picture);
-    return file;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- creation
@@ -59,7 +52,7 @@ bool HalfPuzzle::init() {
 
     for (int k = 1; k <= Picture_Count; ++k) {
         int picture = Picture_Order[size_t(k)];
-        gk::Sprite* thumb = gk::Sprite::create(Half_File(picture, 2));
+        gk::Sprite* thumb = gk::Sprite::create(Numbered("HP_Use_%d_2.png", picture));
         thumb->setScale(0);
         if (k <= Per_Stage) thumb->setPosition(Slot_Pos[size_t(Slot_Of[size_t(k)])]);
         Half_Panel->addChild(thumb);
@@ -67,10 +60,10 @@ bool HalfPuzzle::init() {
 
         gk::Sprite* box = gk::Sprite::create("HP_Box.png");
         float mid = box->getContentSize().height / 2;
-        gk::Sprite* left = gk::Sprite::create(Half_File(picture, 1));
+        gk::Sprite* left = gk::Sprite::create(Numbered("HP_Use_%d_1.png", picture));
         left->setPosition(Left_Half_X, mid);
         box->addChild(left);
-        gk::Sprite* right = gk::Sprite::create(Half_File(picture, 2));
+        gk::Sprite* right = gk::Sprite::create(Numbered("HP_Use_%d_2.png", picture));
         right->setPosition(Right_Half_X, mid);
         right->setVisible(false);
         box->addChild(right);
@@ -134,7 +127,7 @@ bool HalfPuzzle::onTouchBegan(gk::Touch* touch, gk::Event*) {
             !thumb->isVisible())
             continue;
         Selected_Piece = k;
-        Click_Common_Action(thumb, Half_File(Picture_Order[size_t(k)], 2), Touch_Point(touch));
+        Click_Common_Action(thumb, Numbered("HP_Use_%d_2.png", Picture_Order[size_t(k)]), Touch_Point(touch));
         break;
     }
     return true;

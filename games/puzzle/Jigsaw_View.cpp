@@ -55,10 +55,6 @@ gk::Vec2 Jigsaw_View::Target(int picture, int piece) {
     return Targets[picture == 2 ? 1 : 0][std::clamp(piece, 1, Piece_Count) - 1];
 }
 
-std::string Jigsaw_View::Use_File(int picture, int piece) {
-    return Numbered("JV_Use_%d_%d.png", picture, piece);
-}
-
 // ---------------------------------------------------------------- creation
 
 bool Jigsaw_View::init() {
@@ -80,7 +76,7 @@ bool Jigsaw_View::init() {
     BG = gk::Sprite::create("JV_BG.png");
     BG->setPosition(320, 568);
     addChild(BG);
-    Full_Picture = gk::Sprite::create(Numbered("JV_Picture_%d.png", Picture_No, 0));
+    Full_Picture = gk::Sprite::create(Numbered("JV_Picture_%d.png", Picture_No));
     Full_Picture->setPosition(320, 536.42f);
     Full_Picture->setScale(Item_Scale);
     addChild(Full_Picture);
@@ -98,7 +94,7 @@ bool Jigsaw_View::init() {
         thumb->setScale(0);
         Piece_Panel->addChild(thumb);
         Thumb[size_t(i)] = thumb;
-        gk::Sprite* piece = gk::Sprite::create(Use_File(Picture_No, i));
+        gk::Sprite* piece = gk::Sprite::create(Numbered("JV_Use_%d_%d.png", Picture_No, i));
         piece->setScale(Item_Scale);
         piece->setVisible(false);
         addChild(piece);
@@ -163,7 +159,7 @@ bool Jigsaw_View::onTouchBegan(gk::Touch* touch, gk::Event*) {
             !thumb->isVisible() || thumb->getOpacity() != 255 || thumb->getScale() == 0)
             continue;
         Selected_Piece = i;
-        Click_Common_Action(thumb, Use_File(Picture_No, i), Touch_Point(touch));
+        Click_Common_Action(thumb, Numbered("JV_Use_%d_%d.png", Picture_No, i), Touch_Point(touch));
         break;
     }
     return true;
@@ -262,25 +258,25 @@ void Jigsaw_View::Thumb_Reset() {
 
 void Jigsaw_View::Reset_Data() {
     gk::Audio::get().playEffect("Scroll_Level.mp3");
-    White_Splash->runAction(
-        gk::Sequence::create(gk::FadeIn(0.2f), gk::CallFunc::create([this] {
-                                 Shuffle_Value();
-                                 Full_Picture->setTexture(Numbered("JV_Picture_%d.png", Picture_No, 0));
-                                 for (int i = 1; i <= Piece_Count; ++i) {
-                                     gk::Sprite* thumb = Thumb[size_t(i)];
-                                     thumb->stopAllActions();
-                                     thumb->setTexture(Numbered("JV_Thumb_%d_%d.png", Picture_No, i));
-                                     thumb->setTag(Piece_Slot[size_t(i)]);
-                                     thumb->setPosition(Thumb_Pos[size_t(Piece_Slot[size_t(i)])]);
-                                     thumb->setOpacity(255);
-                                     thumb->setScale(0);
-                                     thumb->setVisible(true);
-                                     Piece[size_t(i)]->setTexture(Use_File(Picture_No, i));
-                                     Piece[size_t(i)]->setVisible(false);
-                                 }
-                                 Use_Picture_Position();
-                             }),
-                             gk::DelayTime(0.5f), gk::FadeOut(0.2f)));
+    White_Splash->runAction(gk::Sequence::create(
+        gk::FadeIn(0.2f), gk::CallFunc::create([this] {
+            Shuffle_Value();
+            Full_Picture->setTexture(Numbered("JV_Picture_%d.png", Picture_No));
+            for (int i = 1; i <= Piece_Count; ++i) {
+                gk::Sprite* thumb = Thumb[size_t(i)];
+                thumb->stopAllActions();
+                thumb->setTexture(Numbered("JV_Thumb_%d_%d.png", Picture_No, i));
+                thumb->setTag(Piece_Slot[size_t(i)]);
+                thumb->setPosition(Thumb_Pos[size_t(Piece_Slot[size_t(i)])]);
+                thumb->setOpacity(255);
+                thumb->setScale(0);
+                thumb->setVisible(true);
+                Piece[size_t(i)]->setTexture(Numbered("JV_Use_%d_%d.png", Picture_No, i));
+                Piece[size_t(i)]->setVisible(false);
+            }
+            Use_Picture_Position();
+        }),
+        gk::DelayTime(0.5f), gk::FadeOut(0.2f)));
     scheduleOnce([this](float) { Enter_Effect(); }, 3, "Enter_Effect");
 }
 

@@ -34,7 +34,6 @@ class Jigsaw_View : public Mini_Game {
 
     // The place of `piece` of `picture` (1 or 2) on the whole picture, scene coordinates.
     static gk::Vec2 Target(int picture, int piece);
-    static std::string Use_File(int picture, int piece);
 
     // --- creation ---
     bool init() override;

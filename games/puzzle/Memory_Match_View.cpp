@@ -16,12 +16,6 @@ namespace {
 constexpr float Turn_Time = 0.2f;             // a quarter turn about the vertical axis
 const float Card_Scale = Item_Scale - 0.05f;  // a dealt card
 
-std::string Picture_File(int n) {
-    char file[32];
-    std::snprintf(file, sizeof(file), "MMV_Back_Card_%d.png", n);
-    return file;
-}
-
 // The cover of each theme (1..3).
 const char* const Theme_Cover[Memory_Match_View::Theme_Count + 1] = {
     "", "MMV_Front_Card_1.png", "MMV_Front_Card_2.png", "MMV_Front_Card_1.png"};
@@ -77,7 +71,8 @@ void Memory_Match_View::Data_Store() {
 }
 
 void Memory_Match_View::Fill_Theme_Names() {
-    for (int i = 1; i <= Card_Count / 2; ++i) Picture_Name[size_t(i)] = Picture_File(4 * (Theme - 1) + i);
+    for (int i = 1; i <= Card_Count / 2; ++i)
+        Picture_Name[size_t(i)] = Numbered("MMV_Back_Card_%d.png", 4 * (Theme - 1) + i);
     Cover_Name = Theme_Cover[Theme];
 }
 

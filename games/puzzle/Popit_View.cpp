@@ -15,12 +15,6 @@ namespace {
 constexpr gk::Vec2 Next_Place(590, 100);
 constexpr gk::Vec2 Prev_Place(50, 100);
 
-std::string File(const char* format, int n) {
-    char file[48];
-    std::snprintf(file, sizeof(file), format, n);
-    return file;
-}
-
 // Colour numbers by bubble ranges: {shape, first, last, colour}.
 struct Colour_Range {
     int shape, first, last, colour;
@@ -88,22 +82,22 @@ bool Popit_View::init() {
     addChild(BG);
 
     for (int s = 1; s <= Shape_Total; ++s) {
-        gk::Sprite* shape = gk::Sprite::create(File("Popit_Shape_%d.png", s));
+        gk::Sprite* shape = gk::Sprite::create(Numbered("Popit_Shape_%d.png", s));
         shape->setScale(Item_Scale);
         shape->setPosition(float(s - 1) * 640 + 320, 418);
         shape->setVisible(s == Shape_No);
         addChild(shape);
         Popit_Shape[size_t(s)] = shape;
-        gk::Sprite* shadow = gk::Sprite::create(File("Popit_Shadow_%d.png", s));
+        gk::Sprite* shadow = gk::Sprite::create(Numbered("Popit_Shadow_%d.png", s));
         shadow->setPosition(shape->getContentSize().width / 2, shape->getContentSize().height / 2);
         shape->addChild(shadow, -1);
         for (int b = 1; b <= Bubble_Count[size_t(s)]; ++b) {
             Color_Pass(s, b);
             int colour = Bubble_Colour[size_t(s)][size_t(b)];
-            gk::Sprite* bubble = gk::Sprite::create(File("Popit_Dot_%d.png", colour));
+            gk::Sprite* bubble = gk::Sprite::create(Numbered("Popit_Dot_%d.png", colour));
             bubble->setScale(s <= 2 ? 0.95f : 0.8f);
             shape->addChild(bubble);
-            gk::Sprite* pressed = gk::Sprite::create(File("Popit_Dot_Press_%d.png", colour));
+            gk::Sprite* pressed = gk::Sprite::create(Numbered("Popit_Dot_Press_%d.png", colour));
             pressed->setPosition(bubble->getContentSize().width / 2, bubble->getContentSize().height / 2);
             bubble->addChild(pressed, -1);
             Bubble[size_t(s)][size_t(b)] = bubble;

@@ -10,6 +10,7 @@
 #include "engine/Director.h"
 #include "engine/Particles.h"
 #include "engine/Platform.h"
+#include "kit/Effects.h"
 #include "kit/Setting_Panel.h"
 
 namespace {
@@ -59,12 +60,6 @@ const std::array<gk::Vec2, 4> Random_Stage[2][4] = {
      {{{540, 450}, {320, 650}, {320, 230}, {100, 450}}}},
 };
 
-std::string Shape_File(const char* format, int kind, int colour) {
-    char file[48];
-    std::snprintf(file, sizeof(file), format, kind, colour);
-    return file;
-}
-
 // Kind 1..3; colour 1..4 for kind 2, 1..3 otherwise.
 void Draw_Shape(int& kind, int& colour) {
     int k = int(gk::random::platform32() % 3);
@@ -103,7 +98,7 @@ void Smart_Shape::Create_Shape() {
             bool first = g == A && s <= 4;  // the fixed stages: kind 2, colour = stage
             for (auto* slots : {&Shape_Outline, &Shape_Piece}) {
                 gk::Sprite* node =
-                    first ? gk::Sprite::create(Shape_File(
+                    first ? gk::Sprite::create(Numbered(
                                 slots == &Shape_Outline ? "SS_SetShape_%d_%d.png" : "SS_ThumbShape_%d_%d.png",
                                 2, s))
                           : gk::Sprite::create();
@@ -146,7 +141,7 @@ void Smart_Shape::Set_Position() {
         piece->setPosition(pair.piece);
         if (pair.drift <= 0) continue;
         gk::ParticleSystem* trail =
-            gk::ParticleSystem::create("FogParticle_" + std::to_string(Shape_Kind[size_t(g)]) + ".plist");
+            gk::ParticleSystem::create(Numbered("FogParticle_%d.plist", Shape_Kind[size_t(g)]));
         trail->setScale(2.5f);
         piece->addChild(trail, -1);
         Trail[size_t(g)][size_t(s)] = trail;
@@ -167,7 +162,7 @@ void Smart_Shape::Set_Position() {
         node->runAction(gk::Sequence::create(gk::DelayTime(0.25f * float(i)), gk::Show(),
                                              gk::ScaleTo(0.1f, Pop_Scale), gk::ScaleTo(0.1f, Shape_Scale)));
         scheduleOnce([](float) { gk::Audio::get().playEffect("tap.mp3"); }, 0.25f * float(i),
-                     "Pop_Sound_" + std::to_string(i));
+                     Numbered("Pop_Sound_%d", i));
     }
     scheduleOnce([this](float) { Touch_Enable(); }, 0.25f * float(pops - 1) + 0.1f, "Touch_Enable");
 }
@@ -193,8 +188,8 @@ void Smart_Shape::Shape_Set_Image() {
     const int s = Group_Stage[A];
     for (int g = A; g < Groups_In(s); ++g) {
         int kind = Shape_Kind[size_t(g)], colour = Shape_Colour[size_t(g)];
-        Shape_Outline[size_t(g)][size_t(s)]->setTexture(Shape_File("SS_SetShape_%d_%d.png", kind, colour));
-        Shape_Piece[size_t(g)][size_t(s)]->setTexture(Shape_File("SS_ThumbShape_%d_%d.png", kind, colour));
+        Shape_Outline[size_t(g)][size_t(s)]->setTexture(Numbered("SS_SetShape_%d_%d.png", kind, colour));
+        Shape_Piece[size_t(g)][size_t(s)]->setTexture(Numbered("SS_ThumbShape_%d_%d.png", kind, colour));
     }
 }
 
@@ -231,7 +226,7 @@ bool Smart_Shape::onTouchBegan(gk::Touch* touch, gk::Event*) {
             continue;
         Drag_Group = g + 1;
         Click_Common_Action(
-            piece, Shape_File("SS_ThumbShape_%d_%d.png", Shape_Kind[size_t(g)], Shape_Colour[size_t(g)]), at);
+            piece, Numbered("SS_ThumbShape_%d_%d.png", Shape_Kind[size_t(g)], Shape_Colour[size_t(g)]), at);
         Tool->setScale(Shape_Scale);
         if (gk::ParticleSystem* trail = Trail[size_t(g)][size_t(Group_Stage[size_t(g)])]) trail->stopSystem();
         break;
@@ -272,7 +267,7 @@ void Smart_Shape::Fitted(int group) {
 
     gk::Sprite* outline = Shape_Outline[size_t(group)][size_t(s)];
     outline->setTexture(
-        Shape_File("SS_SetShapeZoom_%d_%d.png", Shape_Kind[size_t(group)], Shape_Colour[size_t(group)]));
+        Numbered("SS_SetShapeZoom_%d_%d.png", Shape_Kind[size_t(group)], Shape_Colour[size_t(group)]));
     outline->stopAllActions();
     outline->setScale(Zoom_From);
     outline->setLocalZOrder(1);
