@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Particles.h"
 #include "engine/Platform.h"
+#include "kit/Conventions.h"
 #include "kit/Effects.h"
 #include "phone/MainScreen.h"
 
@@ -31,7 +32,6 @@ constexpr float kStartDelay = 1.0f;
 constexpr float kEnterDelay = 0.5f;
 constexpr int kVibrateMs = 30;
 constexpr int kShakeTag = 71;
-const gk::Vec2 kParked(100000000, 100000000);
 
 // The phone buttons' wobble: factors of their own scale, 0.5 s a step, forever.
 struct Wobble_Step {
@@ -106,7 +106,7 @@ bool LevelScreen::init() {
     Click_Particle = gk::ParticleSystem::create("Level_Click.plist");
     Click_Particle->setScale(Item_Scale);
     Click_Particle->stopSystem();
-    Click_Particle->setPosition(kParked);
+    Click_Particle->setPosition(Parked);
     addChild(Click_Particle, 2);
 
     Next_Arrow = Make_Arrow("LS_Right_arrow.png", {kNextX, kArrowY});

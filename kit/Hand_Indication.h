@@ -4,14 +4,15 @@
 
 #include "engine/Node.h"
 #include "engine/Sprite.h"
+#include "kit/Conventions.h"
 
 class Hand_Indication : public gk::Layer {
   public:
     static Hand_Indication* create();
     virtual bool init();
 
-    // Parking spot of hidden parts, far off screen.
-    static constexpr gk::Vec2 Park_Point{10000, 10000};
+    // Parking spot of hidden parts: the kit's one off-screen point.
+    static constexpr gk::Vec2 Park_Point = Parked;
 
     void HideHand();
     void HideRound1();

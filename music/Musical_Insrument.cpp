@@ -7,6 +7,7 @@
 #include "engine/Particles.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
+#include "kit/Conventions.h"
 #include "kit/Effects.h"
 #include "kit/Hand_Indication.h"
 #include "kit/Setting_Panel.h"
@@ -135,7 +136,7 @@ bool Musical_Insrument::init() {
 
 gk::Layer* Musical_Insrument::Instrument_Create(int instrument) {
     gk::Layer* layer = gk::Layer::create();
-    layer->setPosition(Park_Position);
+    layer->setPosition(Parked);
     addChild(layer);
     Instrument_Layer[instrument] = layer;
     return layer;
@@ -143,11 +144,8 @@ gk::Layer* Musical_Insrument::Instrument_Create(int instrument) {
 
 gk::Sprite* Musical_Insrument::Add_Part(gk::Node* layer, const std::string& picture, gk::Vec2 rest,
                                         float scale, bool visible) {
-    gk::Sprite* part = gk::Sprite::create(picture);
-    part->setPosition(rest);
-    part->setScale(scale);
+    gk::Sprite* part = Add_Scaled_Picture(layer, picture, rest, scale);
     part->setVisible(visible);
-    layer->addChild(part);
     Rest_States.push_back({part, picture, rest, scale, visible});
     return part;
 }
@@ -228,7 +226,7 @@ void Musical_Insrument::Reset_ALL() {
     for (gk::Layer* layer : Instrument_Layer) {
         if (!layer) continue;
         layer->stopAllActions();
-        layer->setPosition(Park_Position);
+        layer->setPosition(Parked);
         layer->setScale(1);
     }
     for (const Rest& r : Rest_States) {

@@ -21,9 +21,8 @@ class Musical_Insrument : public Mini_Game {
     // Instrument numbers: they index the entry effects, the click handlers, the sound prefixes and the icons.
     enum Instrument { XYLOPHONE_1 = 1, HARP, DRUM, XYLOPHONE_2, TRUMPET, GUITAR, FLUTE };
     static constexpr int Instrument_Count = 7;
-    // A layer off stage waits here; the one on stage lies exactly over the game layer (the engine anchors
-    // layers at their centre, so that is the design centre).
-    static constexpr gk::Vec2 Park_Position{100000000, 100000000};
+    // A layer off stage waits at the kit's parking point; the one on stage lies exactly over the game layer
+    // (the engine anchors layers at their centre, so that is the design centre).
     static constexpr gk::Vec2 Stage_Position{320, 568};
 
     // --- fields ---

@@ -6,6 +6,7 @@
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Platform.h"
+#include "kit/Conventions.h"
 #include "kit/Effects.h"
 #include "kit/Setting_Panel.h"
 
@@ -69,15 +70,13 @@ gk::Sprite* Part(const std::string& picture, float scale) {
 
 }  // namespace
 
-const gk::Vec2 Call_Screen::Park_Point{100000000, 100000000};
-
 const char* Call_Screen::Caller_Text_Of(int caller) {
     return (caller >= 1 && caller <= Caller_Count) ? kCallerText[caller] : "";
 }
 
 void Call_Screen::Park(gk::Node* node) {
     node->setVisible(false);
-    node->setPosition(Park_Point);
+    node->setPosition(Parked);
 }
 
 // ---------------------------------------------------------------- creation
@@ -144,7 +143,7 @@ void Call_Screen::Call_From_Popup_Create() {
     Cut_Btn = Part("Phone_Cut.png", 0.5f);
     Cut_Btn->setName("Cut_Btn");
     Cut_Btn->setPosition(kOrdinaryLayout.Cut);
-    Cut_Btn->setOpacity(254);
+    Mark_Handled(Cut_Btn);
     Cut_Btn->runAction(
         gk::RepeatForever(gk::Sequence::create(gk::RotateTo(0.15f, -5), gk::RotateTo(0.15f, 5))));
     Call_Popup->addChild(Cut_Btn);
@@ -271,7 +270,7 @@ void Call_Screen::Call_Cut_Method() {
     // A pulse still running from the last hang-up must not leave the button smaller.
     Cut_Btn->setScale(0.5f);
     Scale_In_out(Cut_Btn, 0, 1);
-    Cut_Btn->setOpacity(254);
+    Mark_Handled(Cut_Btn);
     // Nothing of the call goes on moving behind the closed popup.
     Character->stopAllActions();
     Unicorn_LHand->stopAllActions();
@@ -288,7 +287,7 @@ void Call_Screen::Call_Silence() {
     Answer_Btn->stopAllActions();
     Lips->stopAllActions();
     Stop_Call_Sounds();
-    Cut_Btn->setOpacity(254);
+    Mark_Handled(Cut_Btn);
     Call_Active = false;
 }
 

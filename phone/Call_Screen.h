@@ -44,7 +44,6 @@ class Call_Screen : public Mini_Game {
     static constexpr float Pickup_Time = 0.5f;
     static constexpr float Voice_Time = 10.0f;
     static constexpr float Engaged_Time = 3.4f;
-    static const gk::Vec2 Park_Point;
 
     // The text of a caller (1..19), empty outside.
     static const char* Caller_Text_Of(int caller);

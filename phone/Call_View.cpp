@@ -5,6 +5,7 @@
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Platform.h"
+#include "kit/Conventions.h"
 #include "kit/Effects.h"
 #include "kit/Hand_Indication.h"
 #include "kit/Setting_Panel.h"
@@ -174,8 +175,8 @@ bool Call_View::onTouchBegan(gk::Touch* touch, gk::Event*) {
         Random_Call();
         return true;
     }
-    if (Call_Popup->isVisible() && !Contacts_Popup->isVisible() && Cut_Btn->isVisible() &&
-        Cut_Btn->getOpacity() == 255 && Cut_Btn->getBoundingBox().containsPoint(p)) {
+    if (Call_Popup->isVisible() && !Contacts_Popup->isVisible() && Cut_Btn->isVisible() && Is_Live(Cut_Btn) &&
+        Cut_Btn->getBoundingBox().containsPoint(p)) {
         Call_Cut_Method();
     }
     return true;

@@ -14,6 +14,7 @@
 #include "engine/Platform.h"
 #include "engine/ShapeCache.h"
 #include "games/action/Maze_Puzzle_View.h"
+#include "kit/Conventions.h"
 #include "kit/Effects.h"
 
 namespace {
@@ -247,10 +248,10 @@ void Balloon_Pop::Check_Move(float dt) {
 
     if (Toys.empty()) return;
     gk::Sprite* latest = Toys.rbegin()->second.get();
-    if (!latest || latest->getOpacity() != 255) return;
+    if (!latest || !Is_Live(latest)) return;
     gk::Rect back = Basket_Back->getBoundingBox();
     gk::Rect target(back.getMidX() - 15, back.getMidY() - 15, 30, 30);
     if (!latest->getBoundingBox().intersectsRect(target)) return;
-    latest->setOpacity(254);  // caught once
+    Mark_Handled(latest);  // caught once
     Toy_Collect_Particle_Create();
 }

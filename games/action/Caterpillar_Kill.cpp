@@ -8,6 +8,7 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Platform.h"
+#include "kit/Conventions.h"
 #include "kit/Effects.h"
 #include "kit/Hand_Indication.h"
 #include "kit/Setting_Panel.h"
@@ -23,8 +24,6 @@ constexpr float Min_Interval = 0.5f;
 // The shared overlay picture is small: this scale covers the whole screen, margins included.
 constexpr float Dark_Scale = 5;
 constexpr uint8_t Dark_Opacity = 180;  // dim enough to show the melon behind the tutorial caterpillar
-constexpr uint8_t Arrived = 254;
-constexpr uint8_t Restarting = 254;
 
 // Bites 1..27, top of the melon first: x and y in turn.
 const float Bite_XY[2 * Caterpillar_Kill::Bite_Count] = {
@@ -125,7 +124,7 @@ bool Caterpillar_Kill::onTouchBegan(gk::Touch* touch, gk::Event*) {
     gk::Vec2 p = Touch_Point(touch);
     if (Tutorial) {
         gk::Skeleton* first = Find(1);
-        if (!first || !first->getBoundingBox().containsPoint(p) || first->getOpacity() != 255) return true;
+        if (!first || !first->getBoundingBox().containsPoint(p) || !Is_Live(first)) return true;
         if (Hand) Hand->Hide_All();
         first->removeFromParent();
         Kill_Generate(p);
@@ -138,8 +137,7 @@ bool Caterpillar_Kill::onTouchBegan(gk::Touch* touch, gk::Event*) {
     }
     for (auto it = Caterpillars.rbegin(); it != Caterpillars.rend(); ++it) {
         gk::Skeleton* caterpillar = it->get();
-        if (!caterpillar || !caterpillar->getBoundingBox().containsPoint(p) ||
-            caterpillar->getOpacity() != 255)
+        if (!caterpillar || !caterpillar->getBoundingBox().containsPoint(p) || !Is_Live(caterpillar))
             continue;
         caterpillar->removeFromParent();
         Kill_Generate(p);
@@ -203,7 +201,7 @@ void Caterpillar_Kill::update(float) {
 }
 
 void Caterpillar_Kill::Arrive(gk::Skeleton* caterpillar) {
-    caterpillar->setOpacity(Arrived);
+    Mark_Handled(caterpillar);  // arrived at the melon
     caterpillar->setName("Trigger");
     if (Next_Chunk > Bite_Count) {  // every bite is taken: turn away
         Caterpillar_Move(caterpillar);
@@ -240,8 +238,8 @@ void Caterpillar_Kill::Try_Bite(gk::Skeleton* caterpillar) {
 void Caterpillar_Kill::Restart() {
     Melon->setVisible(false);
     unschedule("Create_Caterpillar");
-    if (BG->getOpacity() != 255) return;
-    BG->setOpacity(Restarting);
+    if (!Is_Live(BG)) return;
+    Mark_Handled(BG);  // restarting
     if (STN) {
         STN->Icon_Hide();
         STN->Log_Print();

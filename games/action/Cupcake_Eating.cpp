@@ -8,6 +8,7 @@
 #include "engine/Audio.h"
 #include "engine/Particles.h"
 #include "engine/Platform.h"
+#include "kit/Conventions.h"
 #include "kit/Effects.h"
 #include "kit/Hand_Indication.h"
 
@@ -22,13 +23,6 @@ constexpr float Swallow_Time = 0.12f;
 constexpr int Praise_Every = 10;
 
 // A picture child of the eater at `at` (in the body picture's pixels).
-gk::Sprite* Part(gk::Sprite* eater, const char* file, gk::Vec2 at, int z = 0) {
-    gk::Sprite* part = gk::Sprite::create(file);
-    part->setPosition(at);
-    eater->addChild(part, z);
-    return part;
-}
-
 // Waves a hand for ever: `first` degrees over 1 s, then back.
 void Wave(gk::Sprite* hand, float first) {
     hand->runAction(gk::RepeatForever(gk::Sequence::create(gk::RotateBy(1, first), gk::RotateBy(1, -first))));
@@ -69,16 +63,16 @@ void Cupcake_Eating::Character_Create() {
     Eater->setAnchorPoint({0.5f, 0});
     addChild(Eater);
 
-    Back_Hand = Part(Eater, "CE_Character_Back_Hand.png", {155.31f, 289.81f}, -1);
+    Back_Hand = Add_Picture(Eater, "CE_Character_Back_Hand.png", {155.31f, 289.81f}, -1);
     Back_Hand->setAnchorPoint({1, 0.5f});
     Wave(Back_Hand, -10);
-    Front_Hand = Part(Eater, "CE_Character_Front_Hand.png", {268.8f, 257.38f});
+    Front_Hand = Add_Picture(Eater, "CE_Character_Front_Hand.png", {268.8f, 257.38f});
     Front_Hand->setAnchorPoint({1, 0.7f});
     Wave(Front_Hand, 10);
-    Eyes = Part(Eater, "CE_Character_eye.png", {214.19f, 452.8f});
-    Blink = Part(Eater, "CE_Character_blink.png", {214.19f, 455.36f});
+    Eyes = Add_Picture(Eater, "CE_Character_eye.png", {214.19f, 452.8f});
+    Blink = Add_Picture(Eater, "CE_Character_blink.png", {214.19f, 455.36f});
     Blink->setVisible(false);
-    Mouth = Part(Eater, "CE_Ch_Mouth_Normal.png", {181.76f, 393.92f});
+    Mouth = Add_Picture(Eater, "CE_Ch_Mouth_Normal.png", {181.76f, 393.92f});
     Eyeblink();
 }
 
@@ -167,8 +161,7 @@ void Cupcake_Eating::update(float) {
     // Newest first, at most one per frame.
     for (auto it = Cupcakes.rbegin(); it != Cupcakes.rend(); ++it) {
         gk::Sprite* cupcake = it->get();
-        if (!cupcake || cupcake->getOpacity() != 255 || !cupcake->getBoundingBox().intersectsRect(mouth))
-            continue;
+        if (!cupcake || !Is_Live(cupcake) || !cupcake->getBoundingBox().intersectsRect(mouth)) continue;
         Eat(cupcake);
         return;
     }
@@ -182,7 +175,7 @@ void Cupcake_Eating::Eat(gk::Sprite* cupcake) {
 
     gk::Vec2 mouth = convertToNodeSpace(Eater->convertToWorldSpace(Mouth->getPosition()));
     cupcake->stopAllActions();
-    cupcake->setOpacity(254);
+    Mark_Handled(cupcake);
     cupcake->runAction(gk::Sequence::create(
         gk::Spawn::create(gk::ScaleTo(Swallow_Time, 0), gk::MoveTo(Swallow_Time, mouth)), gk::RemoveSelf()));
 

@@ -8,6 +8,7 @@
 #include "engine/Audio.h"
 #include "engine/Particles.h"
 #include "engine/Platform.h"
+#include "kit/Conventions.h"
 #include "kit/Effects.h"
 #include "kit/Hand_Indication.h"
 
@@ -160,7 +161,7 @@ void Donut_Collect::update(float) {
     // Newest first; at most one catch or bounce a frame.
     for (auto it = Falling.rbegin(); it != Falling.rend(); ++it) {
         gk::Sprite* donut = it->get();
-        if (!donut || donut->getOpacity() != 255) continue;
+        if (!donut || !Is_Live(donut)) continue;
         gk::Rect bounds = donut->getBoundingBox();
         gk::Rect landing{bounds.getMidX() - 20, bounds.getMinY() - 15, 40, 30};
         if (landing.intersectsRect(zone)) {
@@ -180,7 +181,7 @@ void Donut_Collect::update(float) {
 void Donut_Collect::Bounce(gk::Sprite* donut, const gk::Rect& zone) {
     Particle_Create(donut->getPosition());
     donut->stopAllActions();
-    donut->setOpacity(254);
+    Mark_Handled(donut);
     float turn = 0.8f + 0.5f * gk::random::uniform01();
     float height = 100 + float(Draw() % 201);
     float u2 = gk::random::uniform01();

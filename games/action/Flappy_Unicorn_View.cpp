@@ -8,6 +8,7 @@
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Platform.h"
+#include "kit/Conventions.h"
 #include "kit/Effects.h"
 #include "kit/Setting_Panel.h"
 
@@ -242,7 +243,7 @@ void Flappy_Unicorn_View::Check_Coins() {
     gk::Rect catchBox = Unicorn_Box(20);
     for (auto& h : Coins) {
         gk::Sprite* coin = h.get();
-        if (coin && coin->getOpacity() == 255 && coin->getName() == "COIN" &&
+        if (coin && Is_Live(coin) && coin->getName() == "COIN" &&
             catchBox.intersectsRect(coin->getBoundingBox())) {
             Coin_Caught(coin);
             return;  // at most one coin a frame
@@ -275,11 +276,11 @@ bool Flappy_Unicorn_View::Check_Pipes(std::deque<gk::Handle<gk::Sprite>>& pipes)
     gk::Rect hitBox = Unicorn_Box(50);
     for (auto& h : pipes) {
         gk::Sprite* pipe = h.get();
-        if (!pipe || pipe->getOpacity() != 255 || !hitBox.intersectsRect(pipe->getBoundingBox())) continue;
+        if (!pipe || !Is_Live(pipe) || !hitBox.intersectsRect(pipe->getBoundingBox())) continue;
         BridgeClass::Vibrate(Buzz);
         gk::Audio::get().playEffect("hit_sfx.mp3");
         pipe->stopAllActions();
-        pipe->setOpacity(254);
+        Mark_Handled(pipe);
         pipe->setTag(1);
         Fail_Run();
         return true;

@@ -10,6 +10,7 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Platform.h"
+#include "kit/Conventions.h"
 #include "kit/Effects.h"
 #include "kit/Hand_Indication.h"
 #include "kit/Setting_Panel.h"
@@ -47,14 +48,6 @@ gk::ActionPtr Ear_Wiggle(float a) {
 }
 
 // One part of the unicorn: picture, parent, position, anchor, z-order.
-gk::Sprite* Part(gk::Node* parent, const char* file, gk::Vec2 at, gk::Vec2 anchor, int z = 0) {
-    gk::Sprite* part = gk::Sprite::create(file);
-    part->setAnchorPoint(anchor);
-    part->setPosition(at);
-    parent->addChild(part, z);
-    return part;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- creation
@@ -110,27 +103,27 @@ bool Food_Collect::init() {
 }
 
 void Food_Collect::Charcter_Create() {
-    gk::Sprite* shadow = Part(this, "FC_Shadow.png", {147.63f, 44.85f}, {0.5f, 0.5f});
+    gk::Sprite* shadow = Add_Picture(this, "FC_Shadow.png", {147.63f, 44.85f}, 0, {0.5f, 0.5f});
     shadow->setScale(Item_Scale);
-    Body = Part(this, "FC_Body.png", {150, 30}, {0.5f, 0});
+    Body = Add_Picture(this, "FC_Body.png", {150, 30}, 0, {0.5f, 0});
     Body->setScale(Item_Scale);
     Body->runAction(gk::RepeatForever(gk::Sequence::create(gk::ScaleTo(1, 0.61f), gk::ScaleTo(1, 0.6f))));
-    Part(Body, "FC_Tail.png", {365, 118}, {0.25f, 0.25f}, -1)->runAction(Rock(-5, 5, 0.5f));
-    Face = Part(Body, "FC_Face.png", {205, 192}, {0.5f, 0});
+    Add_Picture(Body, "FC_Tail.png", {365, 118}, -1, {0.25f, 0.25f})->runAction(Rock(-5, 5, 0.5f));
+    Face = Add_Picture(Body, "FC_Face.png", {205, 192}, 0, {0.5f, 0});
     Face->runAction(gk::RepeatForever(gk::Sequence::create(gk::DelayTime(1.5f), gk::RotateTo(0.5f, 5),
                                                            gk::RotateTo(0.5f, -5), gk::RotateTo(0.5f, 0))));
-    Part(Body, "FC_Left_Hand.png", {100, 162}, {0.25f, 0.8f})->runAction(Rock(-5, 5, 0.5f));
-    Part(Body, "FC_Right_Hand.png", {320, 162}, {0.75f, 0.8f})->runAction(Rock(5, -5, 0.5f));
-    Part(Face, "FC_Left_Ear.png", {65, 250}, {0.8f, 0.3f})->runAction(Ear_Wiggle(5));
-    Part(Face, "FC_Right_Ear.png", {336, 245}, {0.3f, 0.3f})->runAction(Ear_Wiggle(-5));
-    Part(Face, "FC_Mouth.png", {189, 81}, {0.5f, 0.5f});
+    Add_Picture(Body, "FC_Left_Hand.png", {100, 162}, 0, {0.25f, 0.8f})->runAction(Rock(-5, 5, 0.5f));
+    Add_Picture(Body, "FC_Right_Hand.png", {320, 162}, 0, {0.75f, 0.8f})->runAction(Rock(5, -5, 0.5f));
+    Add_Picture(Face, "FC_Left_Ear.png", {65, 250}, 0, {0.8f, 0.3f})->runAction(Ear_Wiggle(5));
+    Add_Picture(Face, "FC_Right_Ear.png", {336, 245}, 0, {0.3f, 0.3f})->runAction(Ear_Wiggle(-5));
+    Add_Picture(Face, "FC_Mouth.png", {189, 81}, 0, {0.5f, 0.5f});
     std::vector<std::string> blink(6, "FC_Eye_1.png");
     blink.push_back("FC_Eye_2.png");
-    Part(Face, "FC_Eye_1.png", {189, 143}, {0.5f, 0.5f})
+    Add_Picture(Face, "FC_Eye_1.png", {189, 143}, 0, {0.5f, 0.5f})
         ->runAction(gk::RepeatForever(gk::Animate(gk::Animation::fromFiles(blink, 0.2f))));
-    Part(Face, "FC_Eyebrow.png", {195, 225}, {0.5f, 0.5f});
-    Part(Face, "FC_Horn.png", {199, 295}, {0.5f, 0});
-    Part(Face, "FC_Hair.png", {202, 305}, {0.5f, 0.5f});
+    Add_Picture(Face, "FC_Eyebrow.png", {195, 225}, 0, {0.5f, 0.5f});
+    Add_Picture(Face, "FC_Horn.png", {199, 295}, 0, {0.5f, 0});
+    Add_Picture(Face, "FC_Hair.png", {202, 305}, 0, {0.5f, 0.5f});
 }
 
 void Food_Collect::Enter_Effect() {

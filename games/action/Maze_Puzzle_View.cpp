@@ -11,6 +11,7 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/ShapeCache.h"
+#include "kit/Conventions.h"
 #include "kit/Effects.h"
 #include "kit/Setting_Panel.h"
 
@@ -25,13 +26,6 @@ constexpr std::array<Layout, Maze_Puzzle_View::Layouts + 1> Layout_Of{{{},
                                                                        {{321, 381}, {574, 646}, {207, 272}},
                                                                        {{329, 381}, {210, 367}, {373, 357}}}};
 const char* const Shape_File = "Maze_Puzzle_Path.plist";
-
-gk::Sprite* Add_Picture(gk::Node* layer, const std::string& file, gk::Vec2 at) {
-    gk::Sprite* s = gk::Sprite::create(file);
-    s->setPosition(at);
-    layer->addChild(s, 0);
-    return s;
-}
 
 }  // namespace
 

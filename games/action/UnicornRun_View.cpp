@@ -10,6 +10,7 @@
 #include "engine/Audio.h"
 #include "engine/Physics.h"
 #include "engine/Platform.h"
+#include "kit/Conventions.h"
 #include "kit/Effects.h"
 
 namespace {
@@ -35,13 +36,6 @@ void Scroll_Row(std::array<gk::Sprite*, 4>& strips, const Strip_Row& row) {
             strips[i]->setPositionX(strips[(i + 3) % 4]->getPositionX() + row.Width);
         strips[i]->setPositionX(strips[i]->getPositionX() - row.Step);
     }
-}
-
-gk::Sprite* Add_Sprite(gk::Node* parent, const std::string& file, gk::Vec2 at, int z = 0) {
-    gk::Sprite* sprite = gk::Sprite::create(file);
-    sprite->setPosition(at);
-    parent->addChild(sprite, z);
-    return sprite;
 }
 
 // A static box that moves with its node; `size` is in the node's own units, as the node is drawn.
@@ -81,7 +75,7 @@ bool UnicornRun_View::init() {
     Host->setPosition(320, 568);
     addChild(Host);
     for (size_t i = 0; i < BG_Strip.size(); ++i)
-        BG_Strip[i] = Add_Sprite(this, "URV_BG.png", {320 + 852.0f * float(i), 568});
+        BG_Strip[i] = Add_Picture(this, "URV_BG.png", {320 + 852.0f * float(i), 568});
     gk::ParticleSystem* sky = gk::ParticleSystem::create("URV_Sky_Particle.plist");
     sky->setPosition(320, 568);
     addChild(sky);
@@ -89,10 +83,10 @@ bool UnicornRun_View::init() {
 
     Score_Label = Create_Score_Box(Score_Box, {538, Max_Gap_HEIGHT + 760}, gk::Color4B(139, 69, 19, 255), 1);
 
-    Floor = Add_Sprite(this, "URV_Floor.png", {320, 0});
+    Floor = Add_Picture(this, "URV_Floor.png", {320, 0});
     Static_Box(Floor, {1000, 520}, 1);
     for (size_t i = 0; i < Floor_Strip.size(); ++i)
-        Floor_Strip[i] = Add_Sprite(this, "URV_Floor.png", {320 + 529.0f * float(i), 0});
+        Floor_Strip[i] = Add_Picture(this, "URV_Floor.png", {320 + 529.0f * float(i), 0});
 
     Create_Unicorn();
     Create_Tool_Node();
@@ -107,7 +101,7 @@ void UnicornRun_View::Create_Clouds() {
     const float delays[3] = {0, 7, 12};
     for (float delay : delays) {
         gk::Sprite* cloud =
-            Add_Sprite(this, "URV_Cloud.png", {1200, float(gk::random::uniformInt(500, 800))});
+            Add_Picture(this, "URV_Cloud.png", {1200, float(gk::random::uniformInt(500, 800))});
         cloud->setScale(Item_Scale);
         const float time = 15 + 10 * gk::random::uniform01();
         const float y1 = float(gk::random::uniformInt(500, 800));
@@ -236,14 +230,14 @@ void UnicornRun_View::Build_Pattern(const Pattern& pattern) {
     addChild(platform, 0, Pattern_Counter);
     if (pattern.Body_Width > 0) Static_Box(platform, {pattern.Body_Width, 100}, Item_Scale);
 
-    gk::Sprite* pad = Add_Sprite(platform, "URV_Jump_1.png", {pattern.Pad_X, -257.34f});
+    gk::Sprite* pad = Add_Picture(platform, "URV_Jump_1.png", {pattern.Pad_X, -257.34f});
     pad->setTag(Pad_Tag);
     pad->setVisible(pattern.Pad_Shown);
     int tag = 0;
     auto shown = pattern.Stars.begin();
     for (int k = 1; k <= Star_Count_Per_Platform; ++k) {
         const bool visible = shown != pattern.Stars.end();
-        gk::Sprite* star = Add_Sprite(platform, "URV_Star.png", visible ? *shown++ : gk::Vec2{});
+        gk::Sprite* star = Add_Picture(platform, "URV_Star.png", visible ? *shown++ : gk::Vec2{});
         star->setTag(++tag);
         star->setVisible(visible);
         star->runAction(gk::RepeatForever(gk::RotateBy(5, 180)));
@@ -288,13 +282,13 @@ gk::Rect UnicornRun_View::Layer_Rect(gk::Sprite* child) const {
 bool UnicornRun_View::Check_Pad(gk::Sprite* platform) {
     auto* pad = static_cast<gk::Sprite*>(platform->getChildByTag(Pad_Tag));
     const gk::Vec2 centre = Unicorn->getBoundingBox().center();
-    if (!pad || !pad->isVisible() || pad->getOpacity() != 255 || !On_Ground ||
+    if (!pad || !pad->isVisible() || !Is_Live(pad) || !On_Ground ||
         !Layer_Rect(pad).intersectsRect({centre.x, centre.y, 20, 20}))
         return false;
     On_Ground = false;
     BridgeClass::Vibrate(Buzz);
     pad->runAction(gk::Animate(gk::Animation::fromFiles({"URV_Jump_2.png", "URV_Jump_1.png"}, 0.3f)));
-    pad->setOpacity(254);
+    Mark_Handled(pad);
     gk::PhysicsBody::of(Unicorn)->setVelocity({0, Pad_Speed});
     return true;
 }
@@ -305,8 +299,7 @@ void UnicornRun_View::Check_Stars(gk::Sprite* platform) {
     const gk::Rect reach{box.getMaxX() - 20, box.getMidY(), 10, 10};
     for (int k = 1; k <= Star_Count_Per_Platform; ++k) {
         auto* star = static_cast<gk::Sprite*>(platform->getChildByTag(k));
-        if (star && star->isVisible() && star->getOpacity() == 255 &&
-            Layer_Rect(star).intersectsRect(reach)) {
+        if (star && star->isVisible() && Is_Live(star) && Layer_Rect(star).intersectsRect(reach)) {
             Collect(star);
             return;
         }
@@ -328,7 +321,7 @@ void UnicornRun_View::Collect(gk::Sprite* star) {
     star->setVisible(false);
 
     const gk::Rect from = Layer_Rect(star);
-    gk::Sprite* flyer = Add_Sprite(this, "URV_Star2.png", from.center(), 1);
+    gk::Sprite* flyer = Add_Picture(this, "URV_Star2.png", from.center(), 1);
     flyer->setScale(Item_Scale);
     const int score = Star_Count;
     flyer->runAction(gk::Sequence::create(

@@ -7,6 +7,7 @@
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Platform.h"
+#include "kit/Conventions.h"
 #include "kit/Effects.h"
 #include "kit/Hand_Indication.h"
 
@@ -147,13 +148,13 @@ void Vegetable_Move::update(float) {
     // Every vegetable on the board this frame is caught, newest first.
     for (auto it = Flying.rbegin(); it != Flying.rend(); ++it)
         if (gk::Sprite* vegetable = it->get();
-            vegetable && vegetable->getOpacity() == 255 && vegetable->getBoundingBox().intersectsRect(zone))
+            vegetable && Is_Live(vegetable) && vegetable->getBoundingBox().intersectsRect(zone))
             Catch(vegetable);
 }
 
 void Vegetable_Move::Catch(gk::Sprite* vegetable) {
     vegetable->stopAllActions();
-    vegetable->setOpacity(254);
+    Mark_Handled(vegetable);
     vegetable->setPositionY(Catch_Zone->getPositionY() + 42);
     // The hop into the pot: behind the pot's front after 0.37 s, the splash and the point 0.16 s later.
     // The vegetable goes only after the splash, so the point that the splash brings is never lost.

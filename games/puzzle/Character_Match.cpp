@@ -9,6 +9,7 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Platform.h"
+#include "kit/Conventions.h"
 #include "kit/Effects.h"
 #include "kit/Hand_Indication.h"
 #include "kit/Setting_Panel.h"
@@ -19,7 +20,6 @@ const char* const Band_Format[Character_Match::Band_Count] = {"CM_Bg_Top_%d.png"
                                                               "CM_Bg_Bottom_%d.png"};
 constexpr float Arrow_Y[Character_Match::Band_Count] = {750, 450, 150};
 const gk::Vec2 Centre(320, 568);
-const gk::Vec2 Parked(100000000, 100000000);
 
 int Step(int index, int by) {
     return (index - 1 + by + Character_Match::Character_Count) % Character_Match::Character_Count + 1;

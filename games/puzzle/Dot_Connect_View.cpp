@@ -8,12 +8,12 @@
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Platform.h"
+#include "kit/Conventions.h"
 #include "kit/Effects.h"
 #include "kit/Hand_Indication.h"
 
 namespace {
 
-const gk::Vec2 Far_Away{100000000, 100000000};
 const gk::Vec2 Paper_Pos{320, 471};
 const gk::Color4F Ink{0, 0, 0, 1};
 constexpr float Line_Width = 8;
@@ -58,7 +58,7 @@ bool Dot_Connect_View::init() {
         gk::Sprite* dot = gk::Sprite::create("DC_Dot.png");
         dot->setScale(0.8f);
         dot->setOpacity(0);
-        dot->setPosition(Far_Away);
+        dot->setPosition(Parked);
         addChild(dot);
         gk::Label* label = gk::Label::createWithTTF(std::to_string(i), "ARLRDBD_0.TTF", 20);
         label->setTextColor(gk::Color4B(255, 255, 255, 255));
@@ -75,7 +75,7 @@ bool Dot_Connect_View::init() {
     addChild(Done_Lines);
 
     Finger_Particle = gk::ParticleSystem::create("DCC_Follow_Finger_Particls.plist");
-    Finger_Particle->setPosition(Far_Away);
+    Finger_Particle->setPosition(Parked);
     addChild(Finger_Particle, 1);
     Finger_Particle->resetSystem();
 
@@ -154,7 +154,7 @@ void Dot_Connect_View::onTouchMoved(gk::Touch* touch, gk::Event*) {
 }
 
 void Dot_Connect_View::onTouchEnded(gk::Touch*, gk::Event*) {
-    Finger_Particle->setPosition(Far_Away);
+    Finger_Particle->setPosition(Parked);
     if (!Is_Drawing) return;
     Band_Line->clear();
     Is_Drawing = false;

@@ -9,6 +9,7 @@
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
+#include "kit/Conventions.h"
 #include "kit/Effects.h"
 #include "kit/Hand_Indication.h"
 
@@ -31,15 +32,6 @@ const gk::Vec2 Done_At[Dressup_View::Category_Count + 1] = {
 constexpr float Praise_Cooldown = 5.0f;
 constexpr uint8_t Arrow_Off = 150;
 const gk::Color3B Locked_Grey{128, 128, 128};
-
-gk::Sprite* Add_Part(gk::Node* parent, const std::string& file, gk::Vec2 at, int z = 0,
-                     gk::Vec2 anchor = {0.5f, 0.5f}) {
-    gk::Sprite* part = gk::Sprite::create(file);
-    part->setPosition(at);
-    part->setAnchorPoint(anchor);
-    parent->addChild(part, z);
-    return part;
-}
 
 // Swings for ever between two angles, half a second each way.
 void Swing(gk::Node* node, float first, float second) {
@@ -68,7 +60,7 @@ bool Dressup_View::init() {
 
     Character_Create();
 
-    Shade = Add_Part(this, "DV_Shade.png", {220, 200}, 2, {0.5f, 0});
+    Shade = Add_Picture(this, "DV_Shade.png", {220, 200}, 2, {0.5f, 0});
     Shade->setScale(0.6f);
     Shade->setOpacity(0);
 
@@ -96,61 +88,62 @@ bool Dressup_View::init() {
 
 // The kitty: the body breathes; everything else hangs on it or on the face, in their own coordinates.
 void Dressup_View::Character_Create() {
-    Body = Add_Part(this, "DV_Body.png", {239, 180}, 1, {0.5f, 0});
+    Body = Add_Picture(this, "DV_Body.png", {239, 180}, 1, {0.5f, 0});
     Body->setScale(Body_Scale);
     Body->runAction(gk::RepeatForever(
         gk::Sequence::create(gk::ScaleTo(1.0f, Breath_Scale), gk::ScaleTo(1.0f, Body_Scale))));
 
-    Add_Part(Body, "DV_Shadow.png", {146.7f, 3.3f}, -1);
-    Swing(Add_Part(Body, "DV_Tail.png", {291.7f, 215}, -1, {0, 0.4f}), -5, 5);
-    Wear_Slot[4] = Add_Part(Body, Numbered("DV_Use_Item_%d_%d.png", 4, 1), Wear_At[4]);
-    Add_Part(Body, "DV_Hands.png", {146.7f, 218.3f});
-    Wear_Slot[3] = Add_Part(Body, Numbered("DV_Use_Item_%d_%d.png", 3, 1), Wear_At[3]);
-    Wear_Slot[2] = Add_Part(Body, Numbered("DV_Use_Item_%d_%d.png", 2, 1), Wear_At[2]);
+    Add_Picture(Body, "DV_Shadow.png", {146.7f, 3.3f}, -1);
+    Swing(Add_Picture(Body, "DV_Tail.png", {291.7f, 215}, -1, {0, 0.4f}), -5, 5);
+    Wear_Slot[4] = Add_Picture(Body, Numbered("DV_Use_Item_%d_%d.png", 4, 1), Wear_At[4]);
+    Add_Picture(Body, "DV_Hands.png", {146.7f, 218.3f});
+    Wear_Slot[3] = Add_Picture(Body, Numbered("DV_Use_Item_%d_%d.png", 3, 1), Wear_At[3]);
+    Wear_Slot[2] = Add_Picture(Body, Numbered("DV_Use_Item_%d_%d.png", 2, 1), Wear_At[2]);
 
     // The face has holes for the eyes: the whites and eyeballs sit behind it, the ears too, so their roots
     // hide under the head.
-    Face = Add_Part(Body, "DV_Face.png", {146.7f, 266.7f}, 1, {0.5f, 0});
+    Face = Add_Picture(Body, "DV_Face.png", {146.7f, 266.7f}, 1, {0.5f, 0});
     const gk::Vec2 centre(180, 165);
-    Add_Part(Face, "DV_Lips_1.png", centre);
-    Add_Part(Face, "DV_Nose.png", centre);
-    Add_Part(Face, "DV_L_Eyebrow.png", centre);
-    Add_Part(Face, "DV_R_Eyebrow.png", centre);
-    Swing(Add_Part(Face, "DV_L_Ear.png", {140, 246.7f}, -3, {1, 0.5f}), -5, 5);
-    Swing(Add_Part(Face, "DV_R_Ear.png", {220, 246.7f}, -3, {0, 0.5f}), 5, -5);
-    Add_Part(Face, "DV_EyesWhite.png", centre, -2);
-    Add_Part(Face, "DV_Eyeball.png", {130, 126.7f}, -1);
-    Add_Part(Face, "DV_Eyeball.png", {230, 126.7f}, -1);
-    Wear_Slot[1] = Add_Part(Face, Numbered("DV_Use_Item_%d_%d.png", 1, 1), Wear_At[1]);
+    Add_Picture(Face, "DV_Lips_1.png", centre);
+    Add_Picture(Face, "DV_Nose.png", centre);
+    Add_Picture(Face, "DV_L_Eyebrow.png", centre);
+    Add_Picture(Face, "DV_R_Eyebrow.png", centre);
+    Swing(Add_Picture(Face, "DV_L_Ear.png", {140, 246.7f}, -3, {1, 0.5f}), -5, 5);
+    Swing(Add_Picture(Face, "DV_R_Ear.png", {220, 246.7f}, -3, {0, 0.5f}), 5, -5);
+    Add_Picture(Face, "DV_EyesWhite.png", centre, -2);
+    Add_Picture(Face, "DV_Eyeball.png", {130, 126.7f}, -1);
+    Add_Picture(Face, "DV_Eyeball.png", {230, 126.7f}, -1);
+    Wear_Slot[1] = Add_Picture(Face, Numbered("DV_Use_Item_%d_%d.png", 1, 1), Wear_At[1]);
 }
 
 void Dressup_View::Main_Panel_Create() {
-    Category_Panel = Add_Part(this, "DV_MainPanel.png", {320, -430 - Max_Gap_HEIGHT}, 2);
+    Category_Panel = Add_Picture(this, "DV_MainPanel.png", {320, -430 - Max_Gap_HEIGHT}, 2);
     Category_Panel->setScale(Item_Scale);
     Category_Panel->setVisible(false);
     for (int i = 1; i <= Category_Count; ++i) {
-        gk::Sprite* button = Add_Part(Category_Panel, Numbered("DV_Main_Item_%d.png", i),
-                                      {150.0f + 175.0f * float(i - 1), 117});
+        gk::Sprite* button = Add_Picture(Category_Panel, Numbered("DV_Main_Item_%d.png", i),
+                                         {150.0f + 175.0f * float(i - 1), 117});
         button->setVisible(false);
-        Category_Alert[size_t(i)] = Add_Part(button, "DV_Thumb_Exclamate.png", {127, 109});
+        Category_Alert[size_t(i)] = Add_Picture(button, "DV_Thumb_Exclamate.png", {127, 109});
         Category_Button[size_t(i)] = button;
     }
     Main_Panel_Entry_Exit(-1);
 }
 
 void Dressup_View::Side_Panel_Create() {
-    Item_Panel = Add_Part(this, "DV_SidePanel.png", {1062, 500}, 2);
+    Item_Panel = Add_Picture(this, "DV_SidePanel.png", {1062, 500}, 2);
     Item_Panel->setScale(0.5f);
     Item_Panel->setVisible(false);
-    Up_Button = Add_Part(Item_Panel, "DV_UP_Btn.png", {140, 1370});
-    Down_Button = Add_Part(Item_Panel, "DV_Down_Btn.png", {140, 80});
+    Up_Button = Add_Picture(Item_Panel, "DV_UP_Btn.png", {140, 1370});
+    Down_Button = Add_Picture(Item_Panel, "DV_Down_Btn.png", {140, 80});
     for (int i = 1; i <= Slot_Count; ++i) {
-        gk::Sprite* thumb = Add_Part(Item_Panel, Numbered(Thumb_Format[1], 1), {140, Thumb_Y[(i - 1) % 5]});
+        gk::Sprite* thumb =
+            Add_Picture(Item_Panel, Numbered(Thumb_Format[1], 1), {140, Thumb_Y[(i - 1) % 5]});
         thumb->setScale(0);
         thumb->setVisible(false);
         thumb->setColor(Locked_Grey);
         gk::Size size = thumb->getContentSize();
-        Ad_Badge[size_t(i)] = Add_Part(thumb, "DV_Reward_Ad.png", {size.width / 2, size.height / 2});
+        Ad_Badge[size_t(i)] = Add_Picture(thumb, "DV_Reward_Ad.png", {size.width / 2, size.height / 2});
         Item_Thumb[size_t(i)] = thumb;
     }
 }

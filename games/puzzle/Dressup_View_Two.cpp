@@ -7,6 +7,7 @@
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Platform.h"
+#include "kit/Conventions.h"
 #include "kit/Effects.h"
 
 namespace {
@@ -18,14 +19,6 @@ constexpr float Praise_Cooldown = 5.0f;
 
 int Random_Part() {
     return int(gk::random::platform32() % Dressup_View_Two::Part_Count) + 1;
-}
-
-gk::Sprite* Add_Part(gk::Node* parent, const std::string& file, gk::Vec2 at, float scale, int z) {
-    gk::Sprite* part = gk::Sprite::create(file);
-    part->setPosition(at);
-    part->setScale(scale);
-    parent->addChild(part, z);
-    return part;
 }
 
 }  // namespace
@@ -45,8 +38,10 @@ bool Dressup_View_Two::init() {
     Create_Character();
 
     for (int row = 1; row <= Row_Count; ++row) {
-        Next_Arrow[size_t(row)] = Add_Part(this, "DVT_Nextbtn.png", {590, Row_Y[row]}, Item_Scale, 1);
-        Prev_Arrow[size_t(row)] = Add_Part(this, "DVT_Nextbtn.png", {50, Row_Y[row]}, Item_Scale, 1);
+        Next_Arrow[size_t(row)] =
+            Add_Scaled_Picture(this, "DVT_Nextbtn.png", {590, Row_Y[row]}, Item_Scale, 1);
+        Prev_Arrow[size_t(row)] =
+            Add_Scaled_Picture(this, "DVT_Nextbtn.png", {50, Row_Y[row]}, Item_Scale, 1);
         Prev_Arrow[size_t(row)]->setFlippedX(true);
     }
 
@@ -63,19 +58,19 @@ void Dressup_View_Two::Create_Character() {
     Body_Layer->runAction(
         gk::RepeatForever(gk::Sequence::create(gk::ScaleTo(1.0f, 1.0f, 0.98f), gk::ScaleTo(1.0f, 1.0f))));
 
-    Add_Part(Body_Layer, "DV_Shadow.png", {318, 150}, Item_Scale, 0);
-    gk::Sprite* tail = Add_Part(Body_Layer, "DV_Tail.png", {405, 277}, 0.5f, 0);
+    Add_Scaled_Picture(Body_Layer, "DV_Shadow.png", {318, 150}, Item_Scale, 0);
+    gk::Sprite* tail = Add_Scaled_Picture(Body_Layer, "DV_Tail.png", {405, 277}, 0.5f, 0);
     tail->setAnchorPoint({0, 0.4f});
     tail->runAction(gk::RepeatForever(gk::Sequence::create(gk::RotateTo(0.5f, -5), gk::RotateTo(0.5f, 5))));
-    Add_Part(Body_Layer, "DV_Body.png", {320, 250}, Item_Scale, 0);
-    Add_Part(Body_Layer, "DV_Hands.png", {318, 279}, Item_Scale, 2);
+    Add_Scaled_Picture(Body_Layer, "DV_Body.png", {320, 250}, Item_Scale, 0);
+    Add_Scaled_Picture(Body_Layer, "DV_Hands.png", {318, 279}, Item_Scale, 2);
 
     Face_No = Random_Part();
     Top_No = Random_Part();
     Bottom_No = Random_Part();
-    Bottom = Add_Part(Body_Layer, Numbered(Row_Format[3], Bottom_No), {318, 190}, Item_Scale, 1);
-    Top = Add_Part(Body_Layer, Numbered(Row_Format[2], Top_No), {318, 273}, Item_Scale, 3);
-    Face = Add_Part(Body_Layer, Numbered(Row_Format[1], Face_No), {318, 310}, 0.65f, 4);
+    Bottom = Add_Scaled_Picture(Body_Layer, Numbered(Row_Format[3], Bottom_No), {318, 190}, Item_Scale, 1);
+    Top = Add_Scaled_Picture(Body_Layer, Numbered(Row_Format[2], Top_No), {318, 273}, Item_Scale, 3);
+    Face = Add_Scaled_Picture(Body_Layer, Numbered(Row_Format[1], Face_No), {318, 310}, 0.65f, 4);
     Face->setAnchorPoint({0.5f, 0});
 }
 

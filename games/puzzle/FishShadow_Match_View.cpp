@@ -14,6 +14,7 @@
 #include "engine/Particles.h"
 #include "engine/Platform.h"
 #include "engine/WaveGrid.h"
+#include "kit/Conventions.h"
 #include "kit/Effects.h"
 #include "kit/Hand_Indication.h"
 #include "kit/Particle_Support.h"
@@ -43,7 +44,6 @@ const gk::Vec2 Shadow_Place[FishShadow_Match_View::Per_Round + 1] = {
     {}, {183, 727}, {460, 723}, {195, 437}, {472, 438}};
 const gk::Vec2 Bottom_Spot[FishShadow_Match_View::Per_Round + 1] = {
     {}, {80, 102}, {257, 106}, {427, 116}, {573, 110}};
-const gk::Vec2 Parked(100000000, 100000000);
 constexpr float Hit_Side = 50;  // the drop squares' side
 
 gk::Vec2 Box_Centre(const gk::Node* node) {

@@ -9,12 +9,11 @@
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Particles.h"
+#include "kit/Conventions.h"
 #include "kit/Effects.h"
 #include "kit/Hand_Indication.h"
 
 namespace {
-
-const gk::Vec2 Far_Away{100000, 100000};
 
 struct Category_Info {
     const char* Thumb;                // panel thumbnail of item %d
@@ -117,7 +116,7 @@ bool Fridgemagnet_View::init() {
     Sticker_Layer = gk::Layer::create();
     addChild(Sticker_Layer, 1);
     Burst = gk::ParticleSystem::create("FMV_Destroy_Particls.plist");
-    Burst->setPosition(Far_Away);
+    Burst->setPosition(Parked);
     Burst->stopSystem();
     Sticker_Layer->addChild(Burst);
 
@@ -285,7 +284,7 @@ void Fridgemagnet_View::onTouchEnded(gk::Touch* touch, gk::Event*) {
 void Fridgemagnet_View::Park_Ring() {
     Rotate_Ring->setRotation(0);
     Rotate_Ring->setVisible(false);
-    Rotate_Ring->setPosition(Far_Away);
+    Rotate_Ring->setPosition(Parked);
 }
 
 gk::Sprite* Fridgemagnet_View::Magnet(int tag) const {
