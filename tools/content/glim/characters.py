@@ -273,7 +273,9 @@ def avatar(s, x, y, w, h, species="sheep", color="sky", **params):
     ix, iy, iw, ih = x + m + 16, y + m + 16, w - 2 * m - 32, h - 2 * m - 40
     clip = s.clip(rect(ix, iy, iw, ih, 28))
     body = [rect(ix, iy, iw, ih, 28, s.lin([(0, "#ffffff"), (1, col(color, 0))]))]
-    sc = min(iw / 400.0, ih / 460.0) * 1.05
+    # busts fill the photo; the unicorn's head reaches the drawing's right edge with its snout, so it is
+    # drawn a little smaller to keep the snout inside the frame
+    sc = min(iw / 400.0, ih / 460.0) * (0.94 if species == "unicorn" else 1.05)
     body.append(group([SPECIES[species](s, **params)],
                       transform=f"translate({fmt(ix + (iw - 400 * sc) / 2)},{fmt(iy + ih - 460 * sc + 4)}) scale({fmt(sc)})"))
     s.add(group(body, clip=clip))
