@@ -50,3 +50,22 @@ format:
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+# Installing: `make install [PREFIX=/usr/local] [DESTDIR=...]`, `make uninstall` removes what the last
+# `make install` put there, `make deb` builds the Debian package into $(BUILD)/deb/.
+PREFIX ?= /usr/local
+.PHONY: install uninstall deb screenshots
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
+
+uninstall:
+	cmake -DMANIFEST=$(BUILD)/installed-files.txt -P tools/uninstall.cmake
+
+deb: build
+	tools/make-deb.sh $(BUILD) $(BUILD)/deb
+
+# The software centre's screenshots: the headless tour's shots named in the metadata.
+screenshots: tour
+	tools/screenshots.sh $(BUILD)/tour $(BUILD)/screenshots

@@ -41,6 +41,21 @@ std::string exeDir() {
     return std::filesystem::path(buf).parent_path().string();
 }
 
+// Where content is looked for, first match wins: --content, the environment, a build tree's content
+// beside the program, and the installed content relative to the program, so a moved prefix still works.
+// An installed program never looks into the tree it was built in.
+std::vector<std::string> contentSearchPaths(const RuntimeOptions& opts) {
+    std::vector<std::string> paths;
+    if (!opts.contentDir.empty()) paths.push_back(opts.contentDir);
+    if (const char* env = std::getenv("GK_CONTENT_DIR"); env && *env) paths.push_back(env);
+    std::string dir = exeDir();
+    paths.push_back(dir + "/content");
+#ifdef GK_INSTALLED_CONTENT_REL
+    paths.push_back(dir + "/" + GK_INSTALLED_CONTENT_REL);
+#endif
+    return paths;
+}
+
 bool parseSize(const std::string& s, int& w, int& h) {
     return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 8192 && h <= 8192;
 }
@@ -95,6 +110,10 @@ bool parseOptions(int argc, char** argv, RuntimeOptions& o, std::string& error) 
             if (!value(o.contentDir)) return false;
         } else if (a == "--renderer") {
             if (!value(o.renderer)) return false;
+        } else if (a == "--help") {
+            o.showHelp = true;
+        } else if (a == "--version") {
+            o.showVersion = true;
         } else {
             error = "unknown option '" + a + "'";
             return false;
@@ -108,7 +127,8 @@ bool initSdl(bool headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
-    Uint32 want = SDL_INIT_VIDEO | SDL_INIT_EVENTS | (headless ? 0u : SDL_INIT_GAMECONTROLLER | SDL_INIT_AUDIO);
+    Uint32 want =
+        SDL_INIT_VIDEO | SDL_INIT_EVENTS | (headless ? 0u : SDL_INIT_GAMECONTROLLER | SDL_INIT_AUDIO);
     if ((SDL_WasInit(want) & want) != want && SDL_InitSubSystem(want) != 0) {
         // Controllers and sound are optional in a window; the picture is not.
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -147,18 +167,12 @@ bool Runtime::init() {
     }
     if (opts_.seeded) random::seed(opts_.seed);
 
-    std::vector<std::string> paths;
-    if (!opts_.contentDir.empty()) paths.push_back(opts_.contentDir);
-    if (const char* env = std::getenv("GK_CONTENT_DIR")) paths.push_back(env);
-    paths.push_back(exeDir() + "/content");
-#ifdef GK_DEFAULT_CONTENT_DIR
-    paths.push_back(GK_DEFAULT_CONTENT_DIR);
-#endif
-    files::setSearchPaths(paths);
+    files::setSearchPaths(contentSearchPaths(opts_));
 
     if (opts_.headless) {
         if (opts_.renderer == "software") {
-            surface_ = SDL_CreateRGBSurfaceWithFormat(0, opts_.width, opts_.height, 32, SDL_PIXELFORMAT_ARGB8888);
+            surface_ =
+                SDL_CreateRGBSurfaceWithFormat(0, opts_.width, opts_.height, 32, SDL_PIXELFORMAT_ARGB8888);
             if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
         } else {
             window_ = SDL_CreateWindow("Glimmerkin", 0, 0, opts_.width, opts_.height, SDL_WINDOW_HIDDEN);
@@ -174,7 +188,8 @@ bool Runtime::init() {
             h = int(dm.h * 0.85);
             w = h * 640 / 1136;
         }
-        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (opts_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (opts_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         window_ = SDL_CreateWindow("Glimmerkin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!window_) {
             std::fprintf(stderr, "Cannot open a window: %s\n", SDL_GetError());
@@ -290,7 +305,8 @@ bool Runtime::pumpEvents() {
                 tiltChanged = true;
                 break;
             case SDL_CONTROLLERBUTTONUP:
-                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
+                    e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
                     in.keyReleased(InputDispatcher::kBackKeyCode);
                 break;
             case SDL_WINDOWEVENT:
@@ -350,7 +366,8 @@ bool Runtime::saveScreenshot(const std::string& path) {
     SDL_Surface* out = surface_;
     bool owned = false;
     if (!surface_) {
-        out = SDL_CreateRGBSurfaceWithFormat(0, ctx_.pixelWidth, ctx_.pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        out = SDL_CreateRGBSurfaceWithFormat(0, ctx_.pixelWidth, ctx_.pixelHeight, 32,
+                                             SDL_PIXELFORMAT_ARGB8888);
         if (!out) return false;
         owned = true;
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch);
@@ -385,11 +402,12 @@ int runMain(int argc, char** argv, GameHooks hooks) {
     RuntimeOptions opts;
     std::string error;
     if (!parseOptions(argc, argv, opts, error)) {
-        std::fprintf(stderr, "glimmerkin: %s\n", error.c_str());
-        std::fprintf(stderr,
-                     "usage: glimmerkin [--headless] [--size WxH] [--seed N] [--data-dir DIR] [--config FILE]"
-                     " [--journal FILE] [--script FILE] [--content DIR] [--fullscreen]\n");
+        std::fprintf(stderr, "glimmerkin: %s\n%s", error.c_str(), hooks.usageText.c_str());
         return 2;
+    }
+    if (opts.showHelp || opts.showVersion) {
+        std::fputs((opts.showHelp ? hooks.helpText : hooks.versionText).c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (opts.headless) {
         Driver driver(opts, hooks);
