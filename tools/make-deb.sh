@@ -62,6 +62,7 @@ echo "make-deb: Depends: $depends"
 if command -v lintian >/dev/null 2>&1; then
   lintian --fail-on error "$deb"
   echo "make-deb: lintian found no errors"
+  rm -rf "$work"
 else
   echo "make-deb: lintian is not installed (tools/install-deps.sh installs it); not checked" >&2
 fi
