@@ -52,6 +52,10 @@ for p in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0
 done
 file "$bin" | grep -q "not stripped" && fail "the packaged program is not stripped"
 
+# The unpacked tree as a software centre reads it: metadata, menu entry and icon together.
+appstreamcli validate-tree --no-net "$tmp/root" >"$work/validate-tree.txt" 2>&1 \
+  || fail "appstreamcli validate-tree: $(cat "$work/validate-tree.txt")"
+
 # The unpacked program plays by itself: the menu entry's command, the home screen, a level, a dump.
 exec_cmd=$(sed -n 's/^Exec=//p' "$tmp/root/usr/share/applications/$id.desktop")
 [ "$exec_cmd" = glimmerkin ] || fail "menu entry runs '$exec_cmd'"
