@@ -54,11 +54,16 @@ clean:
 # Installing: `make install [PREFIX=/usr/local] [DESTDIR=...]`, `make uninstall` removes what the last
 # `make install` put there, `make deb` builds the Debian package into $(BUILD)/deb/.
 PREFIX ?= /usr/local
-.PHONY: install uninstall deb screenshots
+.PHONY: install install-files uninstall deb screenshots
 
 install: build
+	@$(MAKE) --no-print-directory install-files
+
+# The install step alone, from a finished build (the install checks use it too).
+install-files:
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
-	cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
+	@# CMake's manifest leaves DESTDIR out; the copy keeps the paths as written, for uninstall.
+	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt > $(BUILD)/installed-files.txt
 
 uninstall:
 	cmake -DMANIFEST=$(BUILD)/installed-files.txt -P tools/uninstall.cmake

@@ -1,5 +1,5 @@
-# Removes what `make install` installed: every file of the install manifest (paths as installed,
-# DESTDIR included), then the game's own folders once they are empty. Shared folders (bin, the icon
+# Removes what `make install` installed: every file of its list (paths as written, DESTDIR
+# included), then the game's own folders once they are empty. Shared folders (bin, the icon
 # theme, man6) stay.
 #   cmake -DMANIFEST=build/installed-files.txt -P tools/uninstall.cmake
 if(NOT MANIFEST OR NOT EXISTS "${MANIFEST}")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs into a temporary prefix, moves the prefix, and plays the headless tour with the installed
+# Installs into a temporary prefix with make, moves the prefix, and plays the headless tour with the installed
 # program alone (build and source trees out of reach): its screenshots must equal the build tree's.
-# The installed menu entry, metadata, icons and man page pass their validators.
+# The installed menu entry, metadata, icons and man page pass their validators; make uninstall
+# removes every file again.
 #   tests/install/installed.sh BUILD_DIR WORK_DIR
 set -u
 build=$(cd "$1" && pwd)
@@ -12,7 +13,7 @@ tmp=$(mktemp -d /tmp/gk-install-XXXXXX) || exit 1
 trap 'rm -rf "$tmp"' EXIT
 id=org.example.Glimmerkin
 
-cmake --install "$build" --prefix "$tmp/prefix" >/dev/null || fail "cmake --install failed"
+make -s -C "$src" install-files BUILD="$build" PREFIX="$tmp/prefix" >/dev/null || fail "make install failed"
 mv "$tmp/prefix" "$tmp/moved" || exit 1
 p=$tmp/moved
 
@@ -64,4 +65,11 @@ shots=$(grep -c '^shot ' "$tmp/tour.txt")
 for f in "$work/built"/*.png; do
   cmp -s "$f" "$tmp/installed/$(basename "$f")" || fail "$(basename "$f") differs from the build tree's"
 done
-echo "installed: ok ($shots screenshots equal)"
+
+# make uninstall takes back every file it put there.
+mv "$tmp/moved" "$tmp/prefix" || exit 1
+make -s -C "$src" uninstall BUILD="$build" >/dev/null || fail "make uninstall failed"
+left=$(find "$tmp/prefix" -type f)
+[ -z "$left" ] || fail "make uninstall left: $left"
+[ ! -e "$tmp/prefix/share/glimmerkin" ] || fail "make uninstall left the content folder"
+echo "installed: ok ($shots screenshots equal, uninstalled)"
