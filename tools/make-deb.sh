@@ -30,6 +30,8 @@ DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
 mkdir -p "$root/usr/games"
 mv "$root/usr/bin/glimmerkin" "$root/usr/games/glimmerkin"
 rmdir "$root/usr/bin"
+# The menu entry names the program by its path: /usr/games is not on every PATH (root's, some sessions').
+sed -i 's|^Exec=glimmerkin|Exec=/usr/games/glimmerkin|' "$root/usr/share/applications/org.example.Glimmerkin.desktop"
 strip --remove-section=.comment --remove-section=.note --strip-unneeded "$root/usr/games/glimmerkin"
 
 doc=$root/usr/share/doc/glimmerkin

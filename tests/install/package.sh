@@ -58,11 +58,13 @@ appstreamcli validate-tree --no-net "$tmp/root" >"$work/validate-tree.txt" 2>&1 
 
 # The unpacked program plays by itself: the menu entry's command, the home screen, a level, a dump.
 exec_cmd=$(sed -n 's/^Exec=//p' "$tmp/root/usr/share/applications/$id.desktop")
-[ "$exec_cmd" = glimmerkin ] || fail "menu entry runs '$exec_cmd'"
+[ "$exec_cmd" = /usr/games/glimmerkin ] || fail "menu entry runs '$exec_cmd'"
+desktop-file-validate "$tmp/root/usr/share/applications/$id.desktop" 2>&1 | grep -v "hint:" | grep . \
+  && fail "the packaged menu entry does not validate"
 "$bin" --version | grep -qx "glimmerkin $version" || fail "unpacked --version"
 printf 'wait 12\nshot home.png\nlevel 12\nwait 3\ndump level.json\nshot level.png\n' >"$tmp/run.txt"
 mkdir -p "$tmp/run"
-(cd "$tmp/run" && without_trees "$build" "$src" -- "$bin" --headless --seed 3 --data-dir data --script "$tmp/run.txt" \
+(cd "$tmp/run" && without_trees "$build" "$src" -- "$tmp/root$exec_cmd" --headless --seed 3 --data-dir data --script "$tmp/run.txt" \
   2>"$work/run.log") || fail "unpacked program: $(tail -3 "$work/run.log")"
 grep -i -e "missing" -e "unreadable" "$work/run.log" && fail "content not found by the unpacked program"
 python3 - "$tmp/run/level.json" <<'P' || fail "the unpacked program did not reach the level"
