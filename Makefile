@@ -50,3 +50,27 @@ format:
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+# Installing: `make install [PREFIX=/usr/local] [DESTDIR=...]`, `make uninstall` removes what the last
+# `make install` put there, `make deb` builds the Debian package into $(BUILD)/deb/.
+PREFIX ?= /usr/local
+.PHONY: install install-files uninstall deb screenshots
+
+install: build
+	@$(MAKE) --no-print-directory install-files
+
+# The install step alone, from a finished build (the install checks use it too).
+install-files:
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@# CMake's manifest leaves DESTDIR out; the copy keeps the paths as written, for uninstall.
+	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt > $(BUILD)/installed-files.txt
+
+uninstall:
+	cmake -DMANIFEST=$(BUILD)/installed-files.txt -P tools/uninstall.cmake
+
+deb: build
+	tools/make-deb.sh $(BUILD) $(BUILD)/deb
+
+# The software centre's screenshots: the headless tour's shots named in the metadata.
+screenshots: tour
+	tools/screenshots.sh $(BUILD)/tour $(BUILD)/screenshots

@@ -1,8 +1,10 @@
 // Program entry: the game's application object and driver hooks, handed to the engine runtime.
 #include <string>
+#include <utility>
 
 #include "app/GameHooks.h"
 #include "app/Globals.h"
+#include "app/cli_text.h"
 #include "engine/Platform.h"
 
 int main(int argc, char** argv) {
@@ -17,5 +19,9 @@ int main(int argc, char** argv) {
         gk::random::seed(options.seed);
         MAZE_LVL = int(gk::random::platform32() & 3u) + 1;
     }
-    return gk::runMain(argc, argv, Make_Game_Hooks(options));
+    gk::GameHooks hooks = Make_Game_Hooks(options);
+    hooks.helpText = gk_cli::kHelp;
+    hooks.usageText = gk_cli::kUsage;
+    hooks.versionText = gk_cli::kVersion;
+    return gk::runMain(argc, argv, std::move(hooks));
 }

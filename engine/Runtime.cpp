@@ -41,6 +41,21 @@ std::string exeDir() {
     return std::filesystem::path(buf).parent_path().string();
 }
 
+// Where content is looked for, first match wins: --content, the environment, a build tree's content
+// beside the program, and the installed content relative to the program, so a moved prefix still works.
+// An installed program never looks into the tree it was built in.
+std::vector<std::string> contentSearchPaths(const RuntimeOptions& opts) {
+    std::vector<std::string> paths;
+    if (!opts.contentDir.empty()) paths.push_back(opts.contentDir);
+    if (const char* env = std::getenv("GK_CONTENT_DIR"); env && *env) paths.push_back(env);
+    std::string dir = exeDir();
+    paths.push_back(dir + "/content");
+#ifdef GK_INSTALLED_CONTENT_REL
+    paths.push_back(dir + "/" + GK_INSTALLED_CONTENT_REL);
+#endif
+    return paths;
+}
+
 bool parseSize(const std::string& s, int& w, int& h) {
     return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 8192 && h <= 8192;
 }
@@ -95,6 +110,10 @@ bool parseOptions(int argc, char** argv, RuntimeOptions& o, std::string& error) 
             if (!value(o.contentDir)) return false;
         } else if (a == "--renderer") {
             if (!value(o.renderer)) return false;
+        } else if (a == "--help") {
+            o.showHelp = true;
+        } else if (a == "--version") {
+            o.showVersion = true;
         } else {
             error = "unknown option '" + a + "'";
             return false;
@@ -147,14 +166,7 @@ bool Runtime::init() {
     }
     if (opts_.seeded) random::seed(opts_.seed);
 
-    std::vector<std::string> paths;
-    if (!opts_.contentDir.empty()) paths.push_back(opts_.contentDir);
-    if (const char* env = std::getenv("GK_CONTENT_DIR")) paths.push_back(env);
-    paths.push_back(exeDir() + "/content");
-#ifdef GK_DEFAULT_CONTENT_DIR
-    paths.push_back(GK_DEFAULT_CONTENT_DIR);
-#endif
-    files::setSearchPaths(paths);
+    files::setSearchPaths(contentSearchPaths(opts_));
 
     if (opts_.headless) {
         if (opts_.renderer == "software") {
@@ -385,11 +397,12 @@ int runMain(int argc, char** argv, GameHooks hooks) {
     RuntimeOptions opts;
     std::string error;
     if (!parseOptions(argc, argv, opts, error)) {
-        std::fprintf(stderr, "glimmerkin: %s\n", error.c_str());
-        std::fprintf(stderr,
-                     "usage: glimmerkin [--headless] [--size WxH] [--seed N] [--data-dir DIR] [--config FILE]"
-                     " [--journal FILE] [--script FILE] [--content DIR] [--fullscreen]\n");
+        std::fprintf(stderr, "glimmerkin: %s\n%s", error.c_str(), hooks.usageText.c_str());
         return 2;
+    }
+    if (opts.showHelp || opts.showVersion) {
+        std::fputs((opts.showHelp ? hooks.helpText : hooks.versionText).c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (opts.headless) {
         Driver driver(opts, hooks);

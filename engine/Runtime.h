@@ -27,6 +27,8 @@ struct RuntimeOptions {
     bool quietLog = false;
     // Renderer for headless runs: "software" (default) or an SDL renderer name such as "opengl".
     std::string renderer = "software";
+    // --help and --version: print the game's texts and exit before anything starts.
+    bool showHelp = false, showVersion = false;
 };
 
 // Parses the command line; on error prints a line and returns false.
@@ -37,6 +39,8 @@ struct GameHooks {
     std::function<std::unique_ptr<Application>()> makeApp;
     std::function<void(int level)> startLevel;        // the driver's "level N"
     std::function<void(nlohmann::json&)> dumpGlobals;  // the game's shared globals by name
+    // The command line's texts: --help, the usage lines after a bad option, --version.
+    std::string helpText, usageText, versionText;
 };
 
 class Runtime {

@@ -4,6 +4,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 pkgs=(build-essential cmake pkg-config python3 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
       libbox2d-dev nlohmann-json3-dev libpugixml-dev zlib1g-dev libgtest-dev googletest)
+# Installing and packaging: validators for the menu entry and the metadata, man, the Debian package tools.
+pkgs+=(desktop-file-utils appstream man-db dpkg-dev fakeroot lintian binutils file util-linux)
 if [ -f "$here/content/DEPENDS" ]; then
   while read -r p; do [ -n "$p" ] && [ "${p#\#}" = "$p" ] && pkgs+=("$p"); done < "$here/content/DEPENDS"
 fi

@@ -25,7 +25,7 @@ def make_jobs(content_root):
     desc = core.load_descriptions(content_root)
     jobs = []
     for name, params, origin in desc["picture"]:
-        jobs.append(core.Job("picture", [name], params, origin,
+        jobs.append(core.Job("picture", pictures.outputs(name, params), params, origin,
                              pictures.svg_sources(params, origin)))
     for name, params, origin in desc["sound"]:
         jobs.append(core.Job("sound", [name], params, origin, sound.sources(params, origin)))

@@ -48,7 +48,7 @@ def tool_hash(kind):
     the drawing library remakes the pictures but leaves the sounds alone."""
     if kind not in _tool_hash_cache:
         groups = {
-            "picture": ["svg.py", "art.py", "icons.py", "scenes.py", "characters.py", "emoji.py", "instruments.py", "pictures.py"],
+            "picture": ["svg.py", "art.py", "icons.py", "scenes.py", "characters.py", "emoji.py", "instruments.py", "pictures.py", "icon.py"],
             "sound": ["sound.py", "music.py"],
             "particle": ["particle.py", "plist.py"],
             "skeleton": ["skeleton.py", "svg.py", "pictures.py"],
@@ -166,6 +166,7 @@ def save_stamps(out_dir, stamps):
 
 def write_atomic(path, data):
     path = Path(path)
+    path.parent.mkdir(parents=True, exist_ok=True)
     fd, tmp = tempfile.mkstemp(dir=path.parent, prefix=".part-")
     with os.fdopen(fd, "wb") as f:
         f.write(data)

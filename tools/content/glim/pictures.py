@@ -6,12 +6,12 @@ import string
 import subprocess
 from pathlib import Path
 
-from . import art, characters, emoji, instruments, scenes  # noqa: F401  (they register their kinds)
+from . import art, characters, emoji, icon, instruments, scenes  # noqa: F401  (they register their kinds)
 from .core import ContentError
 from .svg import Svg, fmt, group
 
 LAYER_KEYS = {"kind", "box", "rotate", "flip", "opacity", "scale"}
-ENTRY_KEYS = {"size", "layers", "svg", "n", "m", "index", "note", "bleed"}
+ENTRY_KEYS = {"size", "layers", "svg", "n", "m", "index", "note", "bleed", "svg_copy", "theme_name", "theme_sizes"}
 
 
 def svg_sources(params, origin):
@@ -23,6 +23,8 @@ def svg_sources(params, origin):
     for layer in _layers(params):
         if layer.get("kind") == "svg_file":
             out.append(base / layer["file"])
+        if layer.get("kind") == "app_icon":
+            out.append(base.parent / layer["drawing"])
         if layer.get("kind") == "level_thumb":
             out += [base.parent / f for f in scenes.scene_files(layer.get("scene", ""))]
     return out
@@ -128,6 +130,26 @@ def render_png(svg_text, width=None, height=None):
     return res.stdout
 
 
+def outputs(name, params):
+    """The files one entry writes: the picture, and for an icon its SVG and the icon theme's
+    sizes (hicolor/NxN/apps/NAME.png, hicolor/scalable/apps/NAME.svg)."""
+    out = [name]
+    if "svg_copy" in params:
+        out.append(params["svg_copy"])
+    theme = params.get("theme_name")
+    if theme:
+        out += [f"hicolor/{n}x{n}/apps/{theme}.png" for n in params.get("theme_sizes", [])]
+        out.append(f"hicolor/scalable/apps/{theme}.svg")
+    return out
+
+
 def build(job, tmp):
     svg = build_svg(job.params, job.origin)
-    return {job.outputs[0]: render_png(svg)}
+    files = {job.outputs[0]: render_png(svg)}
+    for extra in job.outputs[1:]:
+        if extra.endswith(".svg"):
+            files[extra] = svg.encode()
+        else:
+            n = int(extra.split("/")[1].split("x")[0])
+            files[extra] = render_png(svg, n, n)
+    return files

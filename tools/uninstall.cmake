@@ -1,0 +1,28 @@
+# Removes what `make install` installed: every file of its list (paths as written, DESTDIR
+# included), then the game's own folders once they are empty. Shared folders (bin, the icon
+# theme, man6) stay.
+#   cmake -DMANIFEST=build/installed-files.txt -P tools/uninstall.cmake
+if(NOT MANIFEST OR NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} not found (run make install first)")
+endif()
+file(STRINGS "${MANIFEST}" files)
+set(own_dirs "")
+foreach(f IN LISTS files)
+  if(IS_SYMLINK "${f}" OR EXISTS "${f}")
+    file(REMOVE "${f}")
+    message(STATUS "Removed ${f}")
+  endif()
+  if(f MATCHES "^(.*/share/(glimmerkin|doc/glimmerkin))(/|$)")
+    list(APPEND own_dirs "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES own_dirs)
+foreach(d IN LISTS own_dirs)
+  file(GLOB_RECURSE left "${d}/*")
+  if(left)
+    message(STATUS "Kept ${d}: it holds files that were not installed")
+  else()
+    file(REMOVE_RECURSE "${d}")
+  endif()
+endforeach()
+file(REMOVE "${MANIFEST}")
