@@ -34,6 +34,9 @@ void AppDelegate::Fit_Screen(gk::Size screen) {
 void AppDelegate::First_Run_Defaults() {
     auto& store = gk::Store::get();
     if (store.getBool("First_Time")) return;
+    // One batch, so the file gets all of these in a single replacement: a kill part-way through the first
+    // start leaves none of them (and the next start writes them all), never "First_Time" without the rest.
+    gk::Store::Batch batch(store);
     for (int c = 1; c <= 4; ++c) {
         for (int i = 1; i <= 10; ++i) {
             store.setBool(Numbered("Dress_Item_Lock_%d_%d", c, i), i != 3);
@@ -55,8 +58,8 @@ void AppDelegate::Start_Background_Music() {
     auto& store = gk::Store::get();
     audio.preloadEffect("MainBgSound.mp3");
     audio.playBackgroundMusic("MainBgSound.mp3", true);
-    audio.setBackgroundMusicVolume(store.getBool("MusicOn") ? 0.05f : 0.0f);
-    audio.setEffectsVolume(store.getBool("SoundOn") ? 1.0f : 0.001f);
+    audio.setBackgroundMusicVolume(store.getBool("MusicOn", true) ? 0.05f : 0.0f);
+    audio.setEffectsVolume(store.getBool("SoundOn", true) ? 1.0f : 0.001f);
 }
 
 bool AppDelegate::onLaunch() {

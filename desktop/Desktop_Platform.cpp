@@ -39,13 +39,15 @@ void note(const std::string& what, nlohmann::json fields = nlohmann::json::objec
     gk::Journal::get().record("platform", std::move(fields));
 }
 
+// Only a regular file of a sane size: a FIFO or a device in its place would block start-up for ever. A file
+// that is there but refused gets a line; an absent one is the ordinary case and says nothing.
 bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+    constexpr size_t kMaxBytes = 1 << 20;
+    std::string why;
+    auto status = gk::files::readRegularFile(path, kMaxBytes, out, why);
+    if (status == gk::files::ReadStatus::Refused)
+        gk::log("Desktop: %s %s; ignored", path.c_str(), why.c_str());
+    return status == gk::files::ReadStatus::Read;
 }
 
 // Configuration texts 0, 2, 3 and 4. An absent file or member is empty text; a file that is not one object of

@@ -2,9 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -229,19 +234,69 @@ AudioBackend& ensure(std::unique_ptr<AudioBackend>& b) {
     return *b;
 }
 
+// Whether any sound output could exist: a sound server's socket or a sound card. Without one, the audio
+// libraries print a screenful of their own complaints while failing, so the game does not ask them.
+bool soundOutputLikely() {
+    if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver)
+        return true;  // chosen on purpose
+    if (std::getenv("PULSE_SERVER")) return true;
+    std::error_code ec;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run)
+        for (const char* socket : {"/pulse/native", "/pipewire-0"})
+            if (std::filesystem::exists(std::string(run) + socket, ec)) return true;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec))
+        if (entry.path().filename().string().rfind("pcm", 0) == 0) return true;
+    return false;
+}
+
+// Sends stderr to /dev/null while the audio libraries start; our own line says what happened.
+class QuietStderr {
+  public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(2);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, 2);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, 2);
+            ::close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
 }  // namespace
 
 std::unique_ptr<AudioBackend> makeMixerBackend() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("Audio: no audio subsystem (%s); running silent", SDL_GetError());
+    if (!soundOutputLikely()) {
+        log("Audio: no sound device found; running silent");
         return nullptr;
     }
-    // Missing decoders are not fatal: those files then fail one by one, each with its own line.
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("Audio: cannot open an audio device (%s); running silent", Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    std::string error;
+    {
+        QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            error = std::string("no audio subsystem (") + SDL_GetError() + ")";
+        } else {
+            // Missing decoders are not fatal: those files then fail one by one, each with its own line.
+            Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+            if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+                error = std::string("cannot open an audio device (") + Mix_GetError() + ")";
+                Mix_Quit();
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            }
+        }
+    }
+    if (!error.empty()) {
+        log("Audio: %s; running silent", error.c_str());
         return nullptr;
     }
     Mix_AllocateChannels(MixerBackend::kChannels);

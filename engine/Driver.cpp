@@ -14,7 +14,9 @@
 namespace gk {
 
 namespace {
-double round3(double v) { return std::round(v * 1000.0) / 1000.0; }
+double round3(double v) {
+    return std::round(v * 1000.0) / 1000.0;
+}
 }  // namespace
 
 nlohmann::json dumpNode(const Node& n) {
@@ -65,12 +67,18 @@ void Driver::wait(double seconds) {
     Director* d = Director::getInstance();
     double interval = d->getAnimationInterval();
     long frames = std::lround(seconds / interval);
-    for (long i = 0; i < frames && !d->hasEnded(); ++i) runtime_->frame();
+    for (long i = 0; i < frames && !d->hasEnded() && !stopSignal(); ++i) runtime_->frame();
 }
 
-void Driver::down(float x, float y) { Director::getInstance()->input().touchBegan(0, {x, y}); }
-void Driver::move(float x, float y) { Director::getInstance()->input().touchMoved(0, {x, y}); }
-void Driver::up(float x, float y) { Director::getInstance()->input().touchEnded(0, {x, y}); }
+void Driver::down(float x, float y) {
+    Director::getInstance()->input().touchBegan(0, {x, y});
+}
+void Driver::move(float x, float y) {
+    Director::getInstance()->input().touchMoved(0, {x, y});
+}
+void Driver::up(float x, float y) {
+    Director::getInstance()->input().touchEnded(0, {x, y});
+}
 
 void Driver::tap(float x, float y) {
     // A tap lasts one frame, as a quick finger does.
@@ -79,7 +87,9 @@ void Driver::tap(float x, float y) {
     up(x, y);
 }
 
-void Driver::backKey() { Director::getInstance()->input().keyReleased(InputDispatcher::kBackKeyCode); }
+void Driver::backKey() {
+    Director::getInstance()->input().keyReleased(InputDispatcher::kBackKeyCode);
+}
 
 void Driver::tilt(double x, double y, double z) {
     Acceleration a;
@@ -120,13 +130,15 @@ nlohmann::json Driver::dump() const {
     return j;
 }
 
-bool Driver::shot(const std::string& path) { return runtime_->saveScreenshot(path); }
+bool Driver::shot(const std::string& path) {
+    return runtime_->saveScreenshot(path);
+}
 
 void Driver::monkey(int n) {
     std::mt19937 rng(uint32_t(opts_.seed * 2654435761u + 17));
     auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
     Director* d = Director::getInstance();
-    for (int i = 0; i < n && !d->hasEnded(); ++i) {
+    for (int i = 0; i < n && !d->hasEnded() && !stopSignal(); ++i) {
         int kind = int(rng() % 100);
         float x = uni(0, 640), y = uni(0, 1136);
         if (kind < 60) {
@@ -249,7 +261,7 @@ bool Driver::runScript(const std::string& text, std::string& error) {
             error = "line " + std::to_string(n) + ": " + err;
             return false;
         }
-        if (quit_ || Director::getInstance()->hasEnded()) break;
+        if (quit_ || Director::getInstance()->hasEnded() || stopSignal()) break;
     }
     return true;
 }

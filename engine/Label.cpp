@@ -15,8 +15,13 @@ namespace {
 const char* kFallbackFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
                                 "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 
-TTF_Font* openFont(const std::string& file, int size) {
+std::map<std::pair<std::string, int>, TTF_Font*>& openFonts() {
     static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    return fonts;
+}
+
+TTF_Font* openFont(const std::string& file, int size) {
+    auto& fonts = openFonts();
     static std::map<std::string, bool> warned;
     auto key = std::make_pair(file, size);
     auto it = fonts.find(key);
@@ -37,8 +42,14 @@ TTF_Font* openFont(const std::string& file, int size) {
 }
 }  // namespace
 
-Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize, Size dimensions,
-                            TextHAlign align) {
+void closeFonts() {
+    for (auto& kv : openFonts())
+        if (kv.second) TTF_CloseFont(kv.second);
+    openFonts().clear();
+}
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                            Size dimensions, TextHAlign align) {
     auto* l = adopt(new Label());
     l->anchor_ = Vec2(0.5f, 0.5f);
     l->text_ = text;
@@ -56,7 +67,9 @@ void Label::setString(const std::string& text) {
     rebuild();
 }
 
-void Label::setTextColor(Color4B c) { textColor_ = c; }
+void Label::setTextColor(Color4B c) {
+    textColor_ = c;
+}
 
 void Label::setAlignment(TextHAlign a) {
     align_ = a;
@@ -98,12 +111,15 @@ void Label::rebuild() {
 void Label::draw(RenderContext& ctx, const DrawState& state) {
     if (dirty_) rebuild();
     DrawState s = state;
-    s.color = Color3B(uint8_t(state.color.r * textColor_.r / 255), uint8_t(state.color.g * textColor_.g / 255),
-                      uint8_t(state.color.b * textColor_.b / 255));
+    s.color =
+        Color3B(uint8_t(state.color.r * textColor_.r / 255), uint8_t(state.color.g * textColor_.g / 255),
+                uint8_t(state.color.b * textColor_.b / 255));
     s.opacity = uint8_t(state.opacity * textColor_.a / 255);
     Sprite::draw(ctx, s);
 }
 
-void Label::dumpProps(nlohmann::json& out) const { out["text"] = text_; }
+void Label::dumpProps(nlohmann::json& out) const {
+    out["text"] = text_;
+}
 
 }  // namespace gk

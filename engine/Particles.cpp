@@ -202,7 +202,8 @@ void ParticleSystem::applyConfig(const ParticleConfig& c) {
     }
     if (!texture_ && !c.textureImageData.empty()) {
         std::string bytes;
-        if (decodeEmbeddedImage(c.textureImageData, bytes)) {
+        std::string why;
+        if (decodeEmbeddedImage(c.textureImageData, bytes) && checkPicture(bytes, why)) {
             SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
             SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
             if (s) {

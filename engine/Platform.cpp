@@ -1,11 +1,13 @@
 #include "engine/Platform.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -20,6 +22,9 @@ namespace gk {
 namespace files {
 
 namespace {
+
+// No content file comes near this; it bounds what a damaged or hostile file can make the game hold.
+constexpr size_t kMaxContentBytes = size_t(256) << 20;
 
 std::vector<std::string>& paths() {
     static std::vector<std::string> dirs = [] {
@@ -87,15 +92,58 @@ bool readText(const std::string& name, std::string& out) {
     out.clear();
     std::string path = fullPath(name);
     if (path.empty()) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log("Files: cannot read \"%s\"", path.c_str());
+    std::string why;
+    if (readRegularFile(path, kMaxContentBytes, out, why) != ReadStatus::Read) {
+        log("Files: cannot read \"%s\": it %s", path.c_str(), why.c_str());
+        out.clear();
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
     return true;
+}
+
+ReadStatus readRegularFile(const std::string& path, size_t maxBytes, std::string& out, std::string& why) {
+    out.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadStatus::Missing;
+        why = std::string("cannot be read: ") + std::strerror(errno);
+        return ReadStatus::Refused;
+    }
+    struct stat st {};
+    ReadStatus result = ReadStatus::Read;
+    auto tooLarge = [&] {
+        why = "is larger than " + std::to_string(maxBytes) + " bytes";
+        result = ReadStatus::Refused;
+    };
+    if (fstat(fd, &st) != 0) {
+        why = std::string("cannot be read: ") + std::strerror(errno);
+        result = ReadStatus::Refused;
+    } else if (!S_ISREG(st.st_mode)) {
+        why = "is not a regular file";
+        result = ReadStatus::Refused;
+    } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        tooLarge();
+    } else {
+        char buf[16384];
+        for (;;) {
+            ssize_t n = ::read(fd, buf, sizeof(buf));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                why = std::string("cannot be read: ") + std::strerror(errno);
+                result = ReadStatus::Refused;
+                break;
+            }
+            if (n == 0) break;
+            out.append(buf, static_cast<size_t>(n));
+            if (out.size() > maxBytes) {  // it grew while being read
+                tooLarge();
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    if (result != ReadStatus::Read) out.clear();
+    return result;
 }
 
 }  // namespace files
@@ -191,7 +239,9 @@ void setUrlOpener(bool (*opener)(const std::string& url)) {
     urlOpener = opener ? opener : xdgOpen;
 }
 
-bool hasDefaultUrlOpener() { return urlOpener == xdgOpen; }
+bool hasDefaultUrlOpener() {
+    return urlOpener == xdgOpen;
+}
 
 namespace random {
 

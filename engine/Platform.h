@@ -1,6 +1,7 @@
 // Platform services: content files, the system browser, and the three seedable random sources.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -16,6 +17,11 @@ const std::vector<std::string>& searchPaths();
 std::string fullPath(const std::string& name);
 bool exists(const std::string& name);
 bool readText(const std::string& name, std::string& out);
+
+enum class ReadStatus { Missing, Read, Refused };
+// Reads a file only if it is a regular one of at most `maxBytes`. The open never blocks (a FIFO in its place
+// would wait for a writer for ever) and the type is checked on what was opened. `why` says what was wrong.
+ReadStatus readRegularFile(const std::string& path, size_t maxBytes, std::string& out, std::string& why);
 }  // namespace files
 
 // Opens an http or https address in the system browser, started with an argument list (never a shell).

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "engine/Director.h"
 #include "engine/Driver.h"
 #include "engine/Journal.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Store.h"
@@ -60,6 +62,29 @@ bool parseSize(const std::string& s, int& w, int& h) {
     return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 8192 && h <= 8192;
 }
 }  // namespace
+
+namespace {
+volatile std::sig_atomic_t g_stopSignal = 0;
+extern "C" void noteStopSignal(int sig) {
+    g_stopSignal = sig;
+}
+}  // namespace
+
+void installStopSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = noteStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;  // no restart: a blocking read of the script from stdin returns at once
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+int stopSignal() {
+    return g_stopSignal;
+}
+void clearStopSignal() {
+    g_stopSignal = 0;
+}
 
 double secondsSinceProcessStart() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - g_processStart).count();
@@ -124,10 +149,12 @@ bool parseOptions(int argc, char** argv, RuntimeOptions& o, std::string& error) 
 
 bool initSdl(bool headless) {
     if (headless) {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the driver has its own (installStopSignals)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
-    Uint32 want = SDL_INIT_VIDEO | SDL_INIT_EVENTS | (headless ? 0u : SDL_INIT_GAMECONTROLLER | SDL_INIT_AUDIO);
+    // Sound is started by the mixer backend, which first checks that there is a device to play on.
+    Uint32 want = SDL_INIT_VIDEO | SDL_INIT_EVENTS | (headless ? 0u : SDL_INIT_GAMECONTROLLER);
     if ((SDL_WasInit(want) & want) != want && SDL_InitSubSystem(want) != 0) {
         // Controllers and sound are optional in a window; the picture is not.
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -154,6 +181,7 @@ Runtime::~Runtime() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
+    closeFonts();
     Journal::get().close();
 }
 
@@ -170,7 +198,8 @@ bool Runtime::init() {
 
     if (opts_.headless) {
         if (opts_.renderer == "software") {
-            surface_ = SDL_CreateRGBSurfaceWithFormat(0, opts_.width, opts_.height, 32, SDL_PIXELFORMAT_ARGB8888);
+            surface_ =
+                SDL_CreateRGBSurfaceWithFormat(0, opts_.width, opts_.height, 32, SDL_PIXELFORMAT_ARGB8888);
             if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
         } else {
             window_ = SDL_CreateWindow("Glimmerkin", 0, 0, opts_.width, opts_.height, SDL_WINDOW_HIDDEN);
@@ -186,7 +215,8 @@ bool Runtime::init() {
             h = int(dm.h * 0.85);
             w = h * 640 / 1136;
         }
-        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (opts_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (opts_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         window_ = SDL_CreateWindow("Glimmerkin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!window_) {
             std::fprintf(stderr, "Cannot open a window: %s\n", SDL_GetError());
@@ -302,7 +332,8 @@ bool Runtime::pumpEvents() {
                 tiltChanged = true;
                 break;
             case SDL_CONTROLLERBUTTONUP:
-                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
+                    e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
                     in.keyReleased(InputDispatcher::kBackKeyCode);
                 break;
             case SDL_WINDOWEVENT:
@@ -362,7 +393,8 @@ bool Runtime::saveScreenshot(const std::string& path) {
     SDL_Surface* out = surface_;
     bool owned = false;
     if (!surface_) {
-        out = SDL_CreateRGBSurfaceWithFormat(0, ctx_.pixelWidth, ctx_.pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        out = SDL_CreateRGBSurfaceWithFormat(0, ctx_.pixelWidth, ctx_.pixelHeight, 32,
+                                             SDL_PIXELFORMAT_ARGB8888);
         if (!out) return false;
         owned = true;
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch);
@@ -393,6 +425,17 @@ int Runtime::runWindowed(Application& app) {
     return 0;
 }
 
+namespace {
+// After a stop signal: saves what the store holds unsaved and gives the shell's status for that signal.
+int stoppedBySignal() {
+    int sig = stopSignal();
+    if (!sig) return 0;
+    log("Stopped by signal %d", sig);
+    if (Store::get().hasUnsaved()) Store::get().flush();
+    return 128 + sig;
+}
+}  // namespace
+
 int runMain(int argc, char** argv, GameHooks hooks) {
     RuntimeOptions opts;
     std::string error;
@@ -406,6 +449,7 @@ int runMain(int argc, char** argv, GameHooks hooks) {
     }
     if (opts.headless) {
         Driver driver(opts, hooks);
+        installStopSignals();
         if (!driver.start()) return 1;
         bool ok;
         if (!opts.scriptFile.empty()) {
@@ -419,7 +463,7 @@ int runMain(int argc, char** argv, GameHooks hooks) {
             std::fprintf(stderr, "glimmerkin: %s\n", error.c_str());
             return 2;
         }
-        return 0;
+        return stoppedBySignal();
     }
     Runtime rt(opts);
     if (!rt.init()) return 1;

@@ -37,14 +37,14 @@ bool parseOptions(int argc, char** argv, RuntimeOptions& out, std::string& error
 // What the game hands the driver so the engine can stay ignorant of it.
 struct GameHooks {
     std::function<std::unique_ptr<Application>()> makeApp;
-    std::function<void(int level)> startLevel;        // the driver's "level N"
+    std::function<void(int level)> startLevel;         // the driver's "level N"
     std::function<void(nlohmann::json&)> dumpGlobals;  // the game's shared globals by name
     // The command line's texts: --help, the usage lines after a bad option, --version.
     std::string helpText, usageText, versionText;
 };
 
 class Runtime {
-public:
+  public:
     explicit Runtime(RuntimeOptions opts);
     ~Runtime();
     // Creates window or surface, renderer, audio, store, director; false (with a log line) on failure.
@@ -63,7 +63,7 @@ public:
     double lastFrameCost() const { return lastFrameCost_; }
     void toggleFullscreen();
 
-private:
+  private:
     void resize(int w, int h);
     RuntimeOptions opts_;
     SDL_Window* window_ = nullptr;
@@ -76,6 +76,13 @@ private:
     bool backgrounded_ = false;
     bool firstFrameReported_ = false;
 };
+
+// Headless runs stop on SIGTERM and SIGINT: the handlers only note the signal, and the driver's loops (a
+// `wait` included) end at the next frame, so the journal is closed and the settings saved on the way out.
+void installStopSignals();
+// The signal that asked to stop, or 0.
+int stopSignal();
+void clearStopSignal();  // for tests
 
 // Opens SDL's subsystems the engine needs; safe to call twice.
 bool initSdl(bool headless);

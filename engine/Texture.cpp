@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -13,10 +16,15 @@ namespace {
 SDL_Renderer* g_renderer = nullptr;
 }
 
-void setTextureRenderer(SDL_Renderer* r) { g_renderer = r; }
-SDL_Renderer* textureRenderer() { return g_renderer; }
+void setTextureRenderer(SDL_Renderer* r) {
+    g_renderer = r;
+}
+SDL_Renderer* textureRenderer() {
+    return g_renderer;
+}
 
-Texture::Texture(SDL_Texture* t, int w, int h, std::string name) : tex_(t), w_(w), h_(h), name_(std::move(name)) {}
+Texture::Texture(SDL_Texture* t, int w, int h, std::string name)
+    : tex_(t), w_(w), h_(h), name_(std::move(name)) {}
 
 Texture::~Texture() {
     if (tex_) SDL_DestroyTexture(tex_);
@@ -33,6 +41,45 @@ std::shared_ptr<Texture> Texture::fromSurface(SDL_Surface* s, const std::string&
     return std::make_shared<Texture>(t, s->w, s->h, name);
 }
 
+bool checkPicture(const std::string& bytes, std::string& why) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return true;
+    constexpr int kMaxChunks = 100000;
+    constexpr uint32_t kMaxSide = 16384;
+    auto be32 = [&](size_t at) {
+        auto b = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
+        return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | uint32_t(b[3]);
+    };
+    size_t at = 8;
+    for (int n = 0; n < kMaxChunks; ++n) {
+        if (bytes.size() - at < 12) {
+            why = "ends inside a chunk";
+            return false;
+        }
+        uint32_t length = be32(at);
+        std::string type = bytes.substr(at + 4, 4);
+        if (length > bytes.size() - at - 12) {
+            why = "has a chunk \"" + type + "\" longer than the file";
+            return false;
+        }
+        if (n == 0) {
+            if (type != "IHDR" || length != 13) {
+                why = "does not start with its header";
+                return false;
+            }
+            uint32_t w = be32(at + 8), h = be32(at + 12);
+            if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) {
+                why = "claims a size of " + std::to_string(w) + " x " + std::to_string(h);
+                return false;
+            }
+        }
+        at += 12 + size_t(length);
+        if (type == "IEND") return true;
+    }
+    why = "has more than " + std::to_string(kMaxChunks) + " chunks";
+    return false;
+}
+
 TextureCache& TextureCache::get() {
     static TextureCache c;
     return c;
@@ -42,13 +89,27 @@ TexturePtr TextureCache::load(const std::string& file) {
     if (file.empty()) return nullptr;
     auto it = cache_.find(file);
     if (it != cache_.end()) return it->second;
-    std::string path = files::fullPath(file);
-    SDL_Surface* s = path.empty() ? nullptr : IMG_Load(path.c_str());
-    if (!s) {
-        if (!missingLogged_[file]) {
+    if (missingLogged_.count(file)) return nullptr;  // failed before: not read again
+    std::string path = files::fullPath(file), bytes, why;
+    SDL_Surface* s = nullptr;
+    if (!path.empty()) {
+        constexpr size_t kMaxPictureBytes = size_t(64) << 20;
+        if (files::readRegularFile(path, kMaxPictureBytes, bytes, why) != files::ReadStatus::Read) {
+            log("Picture \"%s\" %s; drawing nothing in its place", file.c_str(), why.c_str());
             missingLogged_[file] = true;
-            log("Picture \"%s\" is missing or unreadable; drawing nothing in its place", file.c_str());
+            return nullptr;
         }
+        if (!checkPicture(bytes, why)) {
+            log("Picture \"%s\" is damaged (it %s); drawing nothing in its place", file.c_str(), why.c_str());
+            missingLogged_[file] = true;
+            return nullptr;
+        }
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+        s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    }
+    if (!s) {
+        missingLogged_[file] = true;
+        log("Picture \"%s\" is missing or unreadable; drawing nothing in its place", file.c_str());
         return nullptr;
     }
     auto t = Texture::fromSurface(s, file);

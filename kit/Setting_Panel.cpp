@@ -106,7 +106,7 @@ bool Setting_Panel::init() {
     audio.stopAllEffects();
     audio.stopBackgroundMusic();
     audio.playBackgroundMusic("MainBgSound.mp3", true);
-    audio.setBackgroundMusicVolume(gk::Store::get().getBool("MusicOn") ? kMusicVolume : 0.0f);
+    audio.setBackgroundMusicVolume(gk::Store::get().getBool("MusicOn", true) ? kMusicVolume : 0.0f);
 
     // 4. Analytics only for the first panel after a level start.
     if (IS_Print && Selected_Level >= 1) {
@@ -146,8 +146,8 @@ bool Setting_Panel::init() {
     Key_Guard = gk::Sprite::create();
     Btn_Layer->addChild(Key_Guard);
     auto& store = gk::Store::get();
-    Sound_Btn = Make_Button(store.getBool("SoundOn") ? "BT_Sound_on.png" : "BT_Sound_off.png");
-    Music_Btn = Make_Button(store.getBool("MusicOn") ? "BT_Music_on.png" : "BT_Music_off.png");
+    Sound_Btn = Make_Button(store.getBool("SoundOn", true) ? "BT_Sound_on.png" : "BT_Sound_off.png");
+    Music_Btn = Make_Button(store.getBool("MusicOn", true) ? "BT_Music_on.png" : "BT_Music_off.png");
     Level_Btn = Make_Button("BT_Level.png");
     Setting_Btn = Make_Button("BT_SETTING.png");
     auto onBegan = [this](void (Setting_Panel::*fn)()) {
@@ -336,7 +336,7 @@ void Setting_Panel::Toggle_Button(gk::Button* button, const char* key, const cha
     if (PopupOpen || !button->isVisible() || busy(button)) return;
     button->runAction(pressBounce());
     auto& store = gk::Store::get();
-    bool on = !store.getBool(key);
+    bool on = !store.getBool(key, true);  // both toggled keys read as on when missing
     store.setBool(key, on);
     store.flush();
     Set_Button_Picture(button, on ? onPicture : offPicture);

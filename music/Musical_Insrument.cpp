@@ -426,7 +426,7 @@ void Musical_Insrument::Guitar_Loop_Play(int button) {
     if (Hand) Hand->Hide_All();
     gk::Audio::get().playEffect("Common_Button_Click.mp3");
     Press_Bounce(Guitar_Loop[button], 0.1f);
-    if (!gk::Store::get().getBool("MusicOn")) return;
+    if (!gk::Store::get().getBool("MusicOn", true)) return;
     // The loop replaces the room's background music and outlives the guitar, until something else plays.
     gk::Audio& audio = gk::Audio::get();
     audio.stopBackgroundMusic();

@@ -149,13 +149,13 @@ bool MainScreen::init() {
     Sound_Btn = gk::Sprite::create("BT_Sound_on.png");
     Sound_Btn->setScale(0);
     Sound_Btn->setPosition(Max_Gap_WIDTH + 590, S.y);
-    if (!store.getBool("SoundOn")) Sound_Btn->setTexture("BT_Sound_off.png");
+    if (!store.getBool("SoundOn", true)) Sound_Btn->setTexture("BT_Sound_off.png");
     addChild(Sound_Btn);
 
     Music_Btn = gk::Sprite::create("BT_Music_on.png");
     Music_Btn->setScale(0);
     Music_Btn->setPosition(Max_Gap_WIDTH + 590, S.y - 100);
-    if (store.getBool("MusicOn"))
+    if (store.getBool("MusicOn", true))
         gk::Audio::get().setBackgroundMusicVolume(kMusicVolume);
     else
         Music_Btn->setTexture("BT_Music_off.png");
@@ -238,7 +238,7 @@ void MainScreen::Press_Then(gk::Sprite* button, void (*then)()) {
 // last, so after switching sound off it is heard at the new volume.
 void MainScreen::Toggle(gk::Sprite* button, const Toggle_Setting& setting) {
     auto& store = gk::Store::get();
-    const bool on = !store.getBool(setting.key);
+    const bool on = !store.getBool(setting.key, true);  // both toggled keys read as on when missing
     store.setBool(setting.key, on);
     store.flush();
     setting.apply(on);
