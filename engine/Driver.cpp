@@ -14,9 +14,7 @@
 namespace gk {
 
 namespace {
-double round3(double v) {
-    return std::round(v * 1000.0) / 1000.0;
-}
+double round3(double v) { return std::round(v * 1000.0) / 1000.0; }
 }  // namespace
 
 nlohmann::json dumpNode(const Node& n) {
@@ -70,15 +68,9 @@ void Driver::wait(double seconds) {
     for (long i = 0; i < frames && !d->hasEnded() && !stopSignal(); ++i) runtime_->frame();
 }
 
-void Driver::down(float x, float y) {
-    Director::getInstance()->input().touchBegan(0, {x, y});
-}
-void Driver::move(float x, float y) {
-    Director::getInstance()->input().touchMoved(0, {x, y});
-}
-void Driver::up(float x, float y) {
-    Director::getInstance()->input().touchEnded(0, {x, y});
-}
+void Driver::down(float x, float y) { Director::getInstance()->input().touchBegan(0, {x, y}); }
+void Driver::move(float x, float y) { Director::getInstance()->input().touchMoved(0, {x, y}); }
+void Driver::up(float x, float y) { Director::getInstance()->input().touchEnded(0, {x, y}); }
 
 void Driver::tap(float x, float y) {
     // A tap lasts one frame, as a quick finger does.
@@ -87,9 +79,7 @@ void Driver::tap(float x, float y) {
     up(x, y);
 }
 
-void Driver::backKey() {
-    Director::getInstance()->input().keyReleased(InputDispatcher::kBackKeyCode);
-}
+void Driver::backKey() { Director::getInstance()->input().keyReleased(InputDispatcher::kBackKeyCode); }
 
 void Driver::tilt(double x, double y, double z) {
     Acceleration a;
@@ -130,9 +120,7 @@ nlohmann::json Driver::dump() const {
     return j;
 }
 
-bool Driver::shot(const std::string& path) {
-    return runtime_->saveScreenshot(path);
-}
+bool Driver::shot(const std::string& path) { return runtime_->saveScreenshot(path); }
 
 void Driver::monkey(int n) {
     std::mt19937 rng(uint32_t(opts_.seed * 2654435761u + 17));

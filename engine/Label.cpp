@@ -48,8 +48,8 @@ void closeFonts() {
     openFonts().clear();
 }
 
-Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                            Size dimensions, TextHAlign align) {
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize, Size dimensions,
+                            TextHAlign align) {
     auto* l = adopt(new Label());
     l->anchor_ = Vec2(0.5f, 0.5f);
     l->text_ = text;
@@ -67,9 +67,7 @@ void Label::setString(const std::string& text) {
     rebuild();
 }
 
-void Label::setTextColor(Color4B c) {
-    textColor_ = c;
-}
+void Label::setTextColor(Color4B c) { textColor_ = c; }
 
 void Label::setAlignment(TextHAlign a) {
     align_ = a;
@@ -111,15 +109,12 @@ void Label::rebuild() {
 void Label::draw(RenderContext& ctx, const DrawState& state) {
     if (dirty_) rebuild();
     DrawState s = state;
-    s.color =
-        Color3B(uint8_t(state.color.r * textColor_.r / 255), uint8_t(state.color.g * textColor_.g / 255),
-                uint8_t(state.color.b * textColor_.b / 255));
+    s.color = Color3B(uint8_t(state.color.r * textColor_.r / 255), uint8_t(state.color.g * textColor_.g / 255),
+                      uint8_t(state.color.b * textColor_.b / 255));
     s.opacity = uint8_t(state.opacity * textColor_.a / 255);
     Sprite::draw(ctx, s);
 }
 
-void Label::dumpProps(nlohmann::json& out) const {
-    out["text"] = text_;
-}
+void Label::dumpProps(nlohmann::json& out) const { out["text"] = text_; }
 
 }  // namespace gk

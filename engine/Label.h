@@ -11,7 +11,7 @@ void closeFonts();
 enum class TextHAlign { Left, Center, Right };
 
 class Label : public Sprite {
-  public:
+public:
     // A missing font logs one line and falls back to the engine's default font.
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                                 Size dimensions = Size(0, 0), TextHAlign align = TextHAlign::Center);
@@ -26,7 +26,7 @@ class Label : public Sprite {
     const char* getTypeName() const override { return "Label"; }
     void dumpProps(nlohmann::json& out) const override;
 
-  private:
+private:
     Label() = default;
     void rebuild();
     std::string text_, font_;

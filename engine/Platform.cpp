@@ -239,9 +239,7 @@ void setUrlOpener(bool (*opener)(const std::string& url)) {
     urlOpener = opener ? opener : xdgOpen;
 }
 
-bool hasDefaultUrlOpener() {
-    return urlOpener == xdgOpen;
-}
+bool hasDefaultUrlOpener() { return urlOpener == xdgOpen; }
 
 namespace random {
 

@@ -198,8 +198,7 @@ bool Runtime::init() {
 
     if (opts_.headless) {
         if (opts_.renderer == "software") {
-            surface_ =
-                SDL_CreateRGBSurfaceWithFormat(0, opts_.width, opts_.height, 32, SDL_PIXELFORMAT_ARGB8888);
+            surface_ = SDL_CreateRGBSurfaceWithFormat(0, opts_.width, opts_.height, 32, SDL_PIXELFORMAT_ARGB8888);
             if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
         } else {
             window_ = SDL_CreateWindow("Glimmerkin", 0, 0, opts_.width, opts_.height, SDL_WINDOW_HIDDEN);
@@ -215,8 +214,7 @@ bool Runtime::init() {
             h = int(dm.h * 0.85);
             w = h * 640 / 1136;
         }
-        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                       (opts_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (opts_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         window_ = SDL_CreateWindow("Glimmerkin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!window_) {
             std::fprintf(stderr, "Cannot open a window: %s\n", SDL_GetError());
@@ -332,8 +330,7 @@ bool Runtime::pumpEvents() {
                 tiltChanged = true;
                 break;
             case SDL_CONTROLLERBUTTONUP:
-                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
-                    e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
                     in.keyReleased(InputDispatcher::kBackKeyCode);
                 break;
             case SDL_WINDOWEVENT:
@@ -393,8 +390,7 @@ bool Runtime::saveScreenshot(const std::string& path) {
     SDL_Surface* out = surface_;
     bool owned = false;
     if (!surface_) {
-        out = SDL_CreateRGBSurfaceWithFormat(0, ctx_.pixelWidth, ctx_.pixelHeight, 32,
-                                             SDL_PIXELFORMAT_ARGB8888);
+        out = SDL_CreateRGBSurfaceWithFormat(0, ctx_.pixelWidth, ctx_.pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!out) return false;
         owned = true;
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch);

@@ -37,14 +37,14 @@ bool parseOptions(int argc, char** argv, RuntimeOptions& out, std::string& error
 // What the game hands the driver so the engine can stay ignorant of it.
 struct GameHooks {
     std::function<std::unique_ptr<Application>()> makeApp;
-    std::function<void(int level)> startLevel;         // the driver's "level N"
+    std::function<void(int level)> startLevel;        // the driver's "level N"
     std::function<void(nlohmann::json&)> dumpGlobals;  // the game's shared globals by name
     // The command line's texts: --help, the usage lines after a bad option, --version.
     std::string helpText, usageText, versionText;
 };
 
 class Runtime {
-  public:
+public:
     explicit Runtime(RuntimeOptions opts);
     ~Runtime();
     // Creates window or surface, renderer, audio, store, director; false (with a log line) on failure.
@@ -63,7 +63,7 @@ class Runtime {
     double lastFrameCost() const { return lastFrameCost_; }
     void toggleFullscreen();
 
-  private:
+private:
     void resize(int w, int h);
     RuntimeOptions opts_;
     SDL_Window* window_ = nullptr;

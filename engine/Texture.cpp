@@ -16,15 +16,10 @@ namespace {
 SDL_Renderer* g_renderer = nullptr;
 }
 
-void setTextureRenderer(SDL_Renderer* r) {
-    g_renderer = r;
-}
-SDL_Renderer* textureRenderer() {
-    return g_renderer;
-}
+void setTextureRenderer(SDL_Renderer* r) { g_renderer = r; }
+SDL_Renderer* textureRenderer() { return g_renderer; }
 
-Texture::Texture(SDL_Texture* t, int w, int h, std::string name)
-    : tex_(t), w_(w), h_(h), name_(std::move(name)) {}
+Texture::Texture(SDL_Texture* t, int w, int h, std::string name) : tex_(t), w_(w), h_(h), name_(std::move(name)) {}
 
 Texture::~Texture() {
     if (tex_) SDL_DestroyTexture(tex_);

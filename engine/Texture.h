@@ -14,7 +14,7 @@ struct SDL_Surface;
 namespace gk {
 
 class Texture {
-  public:
+public:
     Texture(SDL_Texture* t, int w, int h, std::string name);
     ~Texture();
     Texture(const Texture&) = delete;
@@ -27,7 +27,7 @@ class Texture {
     // Makes a texture from a surface (the surface is not freed).
     static std::shared_ptr<Texture> fromSurface(SDL_Surface* s, const std::string& name);
 
-  private:
+private:
     SDL_Texture* tex_;
     int w_, h_;
     std::string name_;
@@ -45,7 +45,7 @@ SDL_Renderer* textureRenderer();
 bool checkPicture(const std::string& bytes, std::string& why);
 
 class TextureCache {
-  public:
+public:
     static TextureCache& get();
     // Loads from the content folders by file name; null (and one log line) when missing or broken.
     TexturePtr load(const std::string& file);
@@ -54,7 +54,7 @@ class TextureCache {
     void clear();
     size_t count() const { return cache_.size(); }
 
-  private:
+private:
     std::map<std::string, TexturePtr> cache_;
     std::map<std::string, bool> missingLogged_;  // also the names that failed: they are not read again
 };
