@@ -122,6 +122,8 @@ TEST_F(RemoteConfigTest, OrderTextCases) {
         {"number outside 1..27", withFirst({"28"}), trues(27), {}, true},
         {"zero", withFirst({"0"}), trues(27), {}, true},
         {"too large for 32 bits", withFirst({"99999999999"}), trues(27), {}, true},
+        {"2^32 + 1, which wraps to 1", withFirst({"1", "4294967298"}), trues(27), {}, true},
+        {"2^31 + 3, which wraps negative", withFirst({"2147483651"}), trues(27), {}, true},
         {"60 entries: first 27 taken", join(n60), trues(60), ascending, false},
         {"60 entries, letter in the last", join(n60Letter), trues(60), {}, true},
     };
