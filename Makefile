@@ -3,7 +3,7 @@ JOBS ?= 2
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 
-.PHONY: deps build run test test-fast asan bench content-sheet fuzz tour clean format
+.PHONY: deps build run test test-fast asan bench content-sheet fuzz tour clean format soak
 
 deps:
 	@tools/install-deps.sh
@@ -32,7 +32,7 @@ test-fast: build
 asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DGK_SANITIZE=ON >/dev/null
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
 
 test: test-fast asan
 
@@ -74,3 +74,10 @@ deb: build
 # The software centre's screenshots: the headless tour's shots named in the metadata.
 screenshots: tour
 	tools/screenshots.sh $(BUILD)/tour $(BUILD)/screenshots
+
+# The soak run for as long as asked: SOAK_SEEDS seeds, SOAK_EVENTS events per screen and seed.
+SOAK_SEEDS ?= 8
+SOAK_EVENTS ?= 1000
+soak: build
+	python3 tools/soak.py $(BUILD)/glimmerkin $(BUILD)/soak-long --seeds $(SOAK_SEEDS) --events $(SOAK_EVENTS) \
+	  --jobs $(JOBS) --timeout 36000

@@ -40,7 +40,8 @@ bool checkPicture(const std::string& bytes, std::string& why) {
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return true;
     constexpr int kMaxChunks = 100000;
-    constexpr uint32_t kMaxSide = 16384;
+    constexpr uint32_t kMaxSide = 8192;
+    constexpr uint64_t kMaxPixels = uint64_t(16) << 20;
     auto be32 = [&](size_t at) {
         auto b = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
         return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | uint32_t(b[3]);
@@ -63,7 +64,7 @@ bool checkPicture(const std::string& bytes, std::string& why) {
                 return false;
             }
             uint32_t w = be32(at + 8), h = be32(at + 12);
-            if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) {
+            if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || uint64_t(w) * h > kMaxPixels) {
                 why = "claims a size of " + std::to_string(w) + " x " + std::to_string(h);
                 return false;
             }
