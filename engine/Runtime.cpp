@@ -430,9 +430,21 @@ int stoppedBySignal() {
     if (Store::get().hasUnsaved()) Store::get().flush();
     return 128 + sig;
 }
+
+// Closes what the engine opened of SDL and its libraries, once the runtime is gone, so a leak check at exit
+// sees only real leaks.
+struct SdlCloser {
+    ~SdlCloser() {
+        closeFonts();
+        if (TTF_WasInit()) TTF_Quit();
+        IMG_Quit();
+        SDL_Quit();
+    }
+};
 }  // namespace
 
 int runMain(int argc, char** argv, GameHooks hooks) {
+    SdlCloser closer;  // declared first: it runs after the driver or runtime below is destroyed
     RuntimeOptions opts;
     std::string error;
     if (!parseOptions(argc, argv, opts, error)) {
