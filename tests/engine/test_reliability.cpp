@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/Audio.h"
 #include "engine/Platform.h"
 #include "engine/Texture.h"
 #include "tests/engine/MediaFixture.h"
@@ -25,7 +26,7 @@ void putBe32(std::string& bytes, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = char((v >> (24 - 8 * i)) & 0xff);
 }
 
-class PictureTest : public MediaFixture {
+class EngineReliabilityTest : public MediaFixture {
   protected:
     int pictureLines(const std::string& name) const {
         int n = 0;
@@ -37,7 +38,7 @@ class PictureTest : public MediaFixture {
 
 // A flipped bit that sends a chunk length past the end used to make the decoder loop for ever; now the
 // picture is refused with one line, and not read again on later requests.
-TEST_F(PictureTest, DamagedPngsAreRefusedBeforeDecodingAndOnlyOnce) {
+TEST_F(EngineReliabilityTest, DamagedPngsAreRefusedBeforeDecodingAndOnlyOnce) {
     picture("good.png", 8, 8);
     const std::string good = slurp(dir_ / "good.png");
     std::string scratch;
@@ -79,11 +80,40 @@ TEST_F(PictureTest, DamagedPngsAreRefusedBeforeDecodingAndOnlyOnce) {
     EXPECT_TRUE(checkPicture("not a png at all", scratch)) << "other data goes to the decoder as before";
 }
 
-TEST_F(PictureTest, AMissingPictureIsLoggedOnce) {
+TEST_F(EngineReliabilityTest, AMissingPictureIsLoggedOnce) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(TextureCache::get().load("Nowhere.png"), nullptr);
     EXPECT_EQ(pictureLines("Nowhere.png"), 1);
     ASSERT_EQ(mkfifo((dir_ / "Pipe.png").c_str(), 0644), 0);
     EXPECT_EQ(TextureCache::get().load("Pipe.png"), nullptr) << "a FIFO is refused, not waited on";
+}
+
+// Without any sound output, one line says so and the audio libraries are not asked (they print pages of
+// their own complaints to stderr while failing).
+TEST_F(EngineReliabilityTest, NoSoundDeviceGivesOneLine) {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/snd", ec))
+        if (e.path().filename().string().rfind("pcm", 0) == 0)
+            GTEST_SKIP() << "this machine has a sound card";
+    auto saved = [](const char* name) {
+        return std::getenv(name) ? std::string(std::getenv(name)) : std::string();
+    };
+    std::string driver = saved("SDL_AUDIODRIVER"), run = saved("XDG_RUNTIME_DIR"),
+                pulse = saved("PULSE_SERVER");
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("PULSE_SERVER");
+    setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
+    EXPECT_EQ(makeMixerBackend(), nullptr);
+    auto restore = [](const char* name, const std::string& v) {
+        if (v.empty())
+            unsetenv(name);
+        else
+            setenv(name, v.c_str(), 1);
+    };
+    restore("SDL_AUDIODRIVER", driver);
+    restore("XDG_RUNTIME_DIR", run);
+    restore("PULSE_SERVER", pulse);
+    ASSERT_EQ(Journal::get().entriesOf("log").size(), 1u);
+    EXPECT_TRUE(logged("no sound device"));
 }
 
 // The real opener: a stand-in xdg-open on the path writes what it was given into a FIFO the test reads (the

@@ -1,4 +1,5 @@
 // Interrupted first starts, missing sound keys and stop signals, through the real game.
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,6 +55,18 @@ TEST_F(ReliabilityTest, MissingSoundKeysReadAsOn) {
     EXPECT_FLOAT_EQ(Audio::get().getEffectsVolume(), 1.0f);
     EXPECT_FLOAT_EQ(Audio::get().getBackgroundMusicVolume(), 0.05f);
     EXPECT_FALSE(Store::get().all().count("SoundOn")) << "start-up does not write them";
+}
+
+// A FIFO in place of the desktop's files used to block start-up for ever; now each is refused with a line.
+TEST_F(ReliabilityTest, FifosInPlaceOfTheDesktopFilesAreRefused) {
+    for (const char* name : {"desktop.json", "config.json", "settings.json"})
+        ASSERT_EQ(mkfifo((dir_ / name).c_str(), 0644), 0) << name;
+    start();
+    EXPECT_EQ(layerName(), "Loading_Screen");
+    EXPECT_TRUE(logged("desktop.json is not a regular file"));
+    EXPECT_TRUE(logged("config.json is not a regular file"));
+    EXPECT_TRUE(logged("settings.json\" is not a regular file"));
+    EXPECT_TRUE(Store::get().getBool("First_Time")) << "the first-run defaults went to a fresh file";
 }
 
 // SIGTERM in the middle of a long `wait` ends it at the next frame, and the rest of the script is skipped.
