@@ -205,7 +205,7 @@ void ParticleSystem::applyConfig(const ParticleConfig& c) {
         std::string why;
         if (decodeEmbeddedImage(c.textureImageData, bytes) && checkPicture(bytes, why)) {
             SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-            SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+            SDL_Surface* s = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
             if (s) {
                 texture_ = Texture::fromSurface(s, file_ + " (embedded)");
                 SDL_FreeSurface(s);

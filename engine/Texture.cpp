@@ -38,7 +38,10 @@ std::shared_ptr<Texture> Texture::fromSurface(SDL_Surface* s, const std::string&
 
 bool checkPicture(const std::string& bytes, std::string& why) {
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return true;
+    if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) {
+        why = "is not a PNG picture";  // every picture is one; other decoders would trust their own headers
+        return false;
+    }
     constexpr int kMaxChunks = 100000;
     constexpr uint32_t kMaxSide = 8192;
     constexpr uint64_t kMaxPixels = uint64_t(16) << 20;
@@ -101,7 +104,7 @@ TexturePtr TextureCache::load(const std::string& file) {
             return nullptr;
         }
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-        s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+        s = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
     }
     if (!s) {
         missingLogged_[file] = true;

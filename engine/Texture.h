@@ -41,7 +41,7 @@ SDL_Renderer* textureRenderer();
 
 // Checks a picture file's structure before it reaches the decoder, which can loop for ever on a damaged PNG:
 // every chunk inside the file, a bounded number of chunks, a header first with a sane size, an end chunk.
-// Data that is not a PNG passes unchecked. False with `why` set when the picture must be refused.
+// Pictures are PNG; anything else is refused too. False with `why` set when the picture must be refused.
 bool checkPicture(const std::string& bytes, std::string& why);
 
 class TextureCache {

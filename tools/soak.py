@@ -18,6 +18,9 @@ import time
 
 LEVELS = list(range(1, 28))
 CHECKS = 4  # node counts taken per screen, after equal shares of its events
+# A screen may fill up by design (the splash wall keeps its newest 240 splashes), so growth alone is no fault:
+# growing at every check and past this many nodes is. The busiest screens stay under 300.
+GROWTH_CEILING = 1000
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "SUMMARY: UndefinedBehavior")
 
 
@@ -48,21 +51,23 @@ def events(rng, n, out):
         out.append(f"wait {rng.uniform(0.05, 0.6):.2f}")
 
 
-def script(seed, per_screen, work):
+def blocks(seed, per_screen, work):
+    """One block of driver commands per screen, in a seeded order after the home screen."""
     rng = random.Random(seed)
-    lines = ["wait 13"]  # loading screen to home
     screens = [("home", None)] + [(f"level {n}", n) for n in LEVELS]
     order = screens[:1] + rng.sample(screens[1:], len(screens) - 1)
-    dumps = []
+    out = []
     for name, level in order:
+        lines, dumps = [], []
         if level is not None:
             lines += [f"level {level}", "wait 1.5"]
         for c in range(CHECKS):
             events(rng, per_screen // CHECKS, lines)
             path = os.path.join(work, f"s{seed}-{name.replace(' ', '')}-{c}.json")
             lines.append(f"dump {path}")
-            dumps.append((name, path))
-    return "\n".join(lines) + "\n", dumps
+            dumps.append(path)
+        out.append((name, lines, dumps))
+    return out
 
 
 def count_nodes(node):
@@ -70,37 +75,57 @@ def count_nodes(node):
 
 
 def run_seed(binary, work, seed, per_screen, timeout):
-    text, dumps = script(seed, per_screen, work)
-    path = os.path.join(work, f"soak-{seed}.txt")
-    with open(path, "w") as f:
-        f.write(text)
+    """Plays every block; when the child ends the game (the home screen's exit popup), a fresh run goes on with
+    the next screen."""
+    todo = blocks(seed, per_screen, work)
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    cmd = [binary, "--headless", "--quiet", "--seed", str(seed), "--data-dir", os.path.join(work, f"data{seed}"),
-           "--script", path]
-    problems = []
-    try:
-        p = subprocess.run(cmd, env=env, capture_output=True, text=True, errors="replace", timeout=timeout)
-        if p.returncode != 0:
-            problems.append(f"seed {seed}: exit status {p.returncode}: {p.stderr[-2000:]}")
-        elif any(m in p.stderr for m in SANITIZER_MARKS):
-            problems.append(f"seed {seed}: sanitizer report: {p.stderr[-2000:]}")
-    except subprocess.TimeoutExpired:
-        problems.append(f"seed {seed}: hung (still running after {timeout} s)")
-    counts = {}
-    last_time = -1.0
-    for name, dump in dumps:
-        if not os.path.exists(dump):
-            break
-        d = json.load(open(dump))
-        if d["time"] <= last_time:
-            problems.append(f"seed {seed}: the clock stopped at {d['time']} on {name}")
-        last_time = d["time"]
-        counts.setdefault(name, []).append(count_nodes(d["nodes"]))
-    for name, seen in counts.items():
-        # Growing at every check and by more than half: something is added per event and never removed.
-        if len(seen) == CHECKS and all(b > a for a, b in zip(seen, seen[1:])) and seen[-1] > seen[0] * 1.5 + 20:
-            problems.append(f"seed {seed}: node count keeps growing on {name}: {seen}")
-    return problems, counts, text.count("\n")
+    problems, counts, lines, runs = [], {}, 0, 0
+    i = 0
+    while i < len(todo) and not problems:
+        rest = todo[i:]
+        for _, _, dumps in rest:
+            for d in dumps:
+                if os.path.exists(d):
+                    os.remove(d)
+        text = "wait 13\n" + "\n".join(l for _, block, _ in rest for l in block) + "\n"
+        lines += text.count("\n")
+        path = os.path.join(work, f"soak-{seed}-{runs}.txt")
+        with open(path, "w") as f:
+            f.write(text)
+        cmd = [binary, "--headless", "--quiet", "--seed", str(seed * 1000 + runs), "--data-dir",
+               os.path.join(work, f"data{seed}"), "--script", path]
+        runs += 1
+        try:
+            p = subprocess.run(cmd, env=env, capture_output=True, text=True, errors="replace", timeout=timeout)
+            if p.returncode != 0:
+                problems.append(f"seed {seed}: exit status {p.returncode}: {p.stderr[-2000:]}")
+            elif any(m in p.stderr for m in SANITIZER_MARKS):
+                problems.append(f"seed {seed}: sanitizer report: {p.stderr[-2000:]}")
+        except subprocess.TimeoutExpired:
+            problems.append(f"seed {seed}: hung (still running after {timeout} s)")
+        last_time = -1.0
+        for name, _, dumps in rest:
+            i += 1
+            seen = []
+            for d in dumps:
+                if not os.path.exists(d):
+                    break
+                j = json.load(open(d))
+                if j["time"] <= last_time:
+                    problems.append(f"seed {seed}: the clock stopped at {j['time']} on {name}")
+                last_time = j["time"]
+                screen = j["layer"] or j["scene"] or "none"
+                seen.append((screen, count_nodes(j["nodes"])))
+                counts.setdefault(screen, []).append(seen[-1][1])
+            # Growing at every check on one screen and past the ceiling: something is added per event and never
+            # removed.
+            sizes = [n for _, n in seen]
+            if (len(seen) == CHECKS and len({k for k, _ in seen}) == 1 and
+                    all(b > a for a, b in zip(sizes, sizes[1:])) and sizes[-1] > GROWTH_CEILING):
+                problems.append(f"seed {seed}: node count keeps growing on {name} ({seen[0][0]}): {sizes}")
+            if len(seen) < CHECKS:
+                break  # the game ended on this screen: the next run starts with the next one
+    return problems, counts, lines, runs
 
 
 def main():
@@ -115,21 +140,23 @@ def main():
     a = ap.parse_args()
     os.makedirs(a.work, exist_ok=True)
     start = time.monotonic()
-    problems, largest, lines = [], {}, 0
+    problems, largest, lines, starts = [], {}, 0, 0
     with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
         runs = [pool.submit(run_seed, a.binary, a.work, 1 + s, a.events, a.timeout) for s in range(a.seeds)]
         for r in runs:
-            p, counts, n = r.result()
+            p, counts, n, k = r.result()
             problems += p
             lines += n
+            starts += k
             for name, seen in counts.items():
                 largest[name] = max(largest.get(name, 0), max(seen))
     spent = time.monotonic() - start
     per = a.events // CHECKS * CHECKS
-    print(f"soak: {a.seeds} seeds x {len(largest)} screens x {per} events = {a.seeds * len(largest) * per} events"
-          f" ({lines} script lines) in {spent:.0f} s")
-    print("soak: largest node count per screen: " +
-          ", ".join(f"{k}={v}" for k, v in sorted(largest.items(), key=lambda kv: (len(kv[0]), kv[0]))))
+    screens = len(LEVELS) + 1
+    print(f"soak: {a.seeds} seeds x {screens} screens x {per} events = {a.seeds * screens * per} events"
+          f" ({lines} script lines, {starts} game starts) in {spent:.0f} s")
+    print(f"soak: largest node count per screen ({len(largest)} screens seen): " +
+          ", ".join(f"{k}={v}" for k, v in sorted(largest.items())))
     for p in problems:
         print("FAIL:", p)
     return 1 if problems else 0

@@ -77,7 +77,7 @@ TEST_F(EngineReliabilityTest, DamagedPngsAreRefusedBeforeDecodingAndOnlyOnce) {
         EXPECT_EQ(pictureLines(name), 1);
     }
     EXPECT_NE(TextureCache::get().load("good.png"), nullptr);
-    EXPECT_TRUE(checkPicture("not a png at all", scratch)) << "other data goes to the decoder as before";
+    EXPECT_FALSE(checkPicture("BM\x36\0\0\0 a bitmap header", scratch)) << "only PNG reaches a decoder";
 }
 
 TEST_F(EngineReliabilityTest, AMissingPictureIsLoggedOnce) {
