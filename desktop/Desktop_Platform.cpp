@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -56,7 +57,9 @@ std::map<int, std::string> loadConfig(const std::string& path, bool named) {
     std::map<int, std::string> out;
     std::string text;
     if (!readFile(path, text)) {
-        if (named) gk::log("Config: cannot read %s; the level order uses its defaults", path.c_str());
+        std::error_code ec;  // a file that is there but refused has had its line from readFile
+        if (named && !std::filesystem::exists(path, ec))
+            gk::log("Config: cannot read %s; the level order uses its defaults", path.c_str());
         return out;
     }
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
