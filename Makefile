@@ -43,6 +43,7 @@ content-sheet: build
 	python3 tools/content/sheet.py --content $(BUILD)/content --out $(BUILD)/content-sheet
 
 fuzz: deps
+	@tools/install-deps.sh fuzz
 	tools/fuzz.sh
 
 format:

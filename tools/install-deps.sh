@@ -9,6 +9,8 @@ pkgs+=(desktop-file-utils appstream man-db dpkg-dev fakeroot lintian binutils fi
 if [ -f "$here/content/DEPENDS" ]; then
   while read -r p; do [ -n "$p" ] && [ "${p#\#}" = "$p" ] && pkgs+=("$p"); done < "$here/content/DEPENDS"
 fi
+# `make fuzz` needs clang with its fuzzer runtime as well.
+if [ "${1:-}" = fuzz ]; then pkgs+=(clang libclang-rt-14-dev); fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
