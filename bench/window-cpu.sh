@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Share of one core that a game window left alone uses: at the home screen and at the level screen (still
+# once its entrance is over), in a real window on a virtual X server. Several programs (say today's build
+# and an older one) are measured in alternating rounds; the median of the rounds is printed with its range.
+#
+#     bench/window-cpu.sh [--rounds N] [--seconds S] PROGRAM [PROGRAM...]
+#
+# Needs Xvfb and xdotool (tools/install-deps.sh installs them).
+set -u
+rounds=3
+seconds=8
+progs=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --rounds) rounds=$2; shift 2 ;;
+    --seconds) seconds=$2; shift 2 ;;
+    *) progs+=("$1"); shift ;;
+  esac
+done
+[ ${#progs[@]} -gt 0 ] || { echo "usage: $0 [--rounds N] [--seconds S] PROGRAM..." >&2; exit 2; }
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "needs Xvfb and xdotool" >&2; exit 2; }
+
+work=$(mktemp -d /tmp/gk-window-cpu-XXXXXX)
+display=:$((90 + RANDOM % 400))
+Xvfb "$display" -screen 0 1280x1600x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+game=
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export DISPLAY=$display SDL_AUDIODRIVER=dummy
+sleep 1
+
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# Per cent of one core used by process $1 over the next $seconds seconds.
+share() {
+  local a b
+  a=$(ticks "$1")
+  sleep "$seconds"
+  b=$(ticks "$1")
+  echo "$a $b $seconds $(getconf CLK_TCK)" | awk '{printf "%.2f", ($2 - $1) / $4 / $3 * 100}'
+}
+median() { tr ' ' '\n' | grep . | sort -g | awk '{v[NR]=$1} END {m = NR % 2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2; printf "%.2f (%.2f..%.2f)", m, v[1], v[NR]}'; }
+
+declare -A home still
+for ((r = 0; r < rounds; r++)); do
+  for i in "${!progs[@]}"; do
+    rm -rf "$work/data"
+    "${progs[$i]}" --data-dir "$work/data" >/dev/null 2>&1 &
+    game=$!
+    sleep 14  # loading screen, then the home screen's entrance
+    home[$i]+="$(share "$game") "
+    win=$(xdotool search --sync --pid "$game" 2>/dev/null | head -1)
+    # The play button (design 450, 109 of 640 x 1136), then the level screen's entrance.
+    geo=$(xdotool getwindowgeometry "$win" | awk '/Geometry/ {print $2}')
+    w=${geo%x*} h=${geo#*x}
+    xdotool mousemove --window "$win" $((450 * w / 640)) $((h - 109 * h / 1136)) click 1
+    sleep 6
+    still[$i]+="$(share "$game") "
+    kill "$game" 2>/dev/null
+    wait "$game" 2>/dev/null
+    game=
+  done
+done
+for i in "${!progs[@]}"; do
+  printf '%s\n  home screen  %s %% of a core\n  level screen %s %% of a core\n' "${progs[$i]}" \
+    "$(echo "${home[$i]}" | median)" "$(echo "${still[$i]}" | median)"
+done
