@@ -6,7 +6,8 @@
 // very frame, recorded once, with plain SDL calls and nothing else. The two alternate for several rounds and
 // the median ratio is printed with its range.
 //
-//     gk_bench [PROGRAM] [--rounds N] [--frames N] [--only sprites|paths|screens|builds|launch]
+//     gk_bench [PROGRAM] [--rounds N] [--frames N] [--only sprites|paths|screens|builds|launch] [--screen S]
+//     [--detail S] [--redraws] [--renderer R]
 #include <SDL.h>
 #include <SDL_image.h>
 #include <stdlib.h>
@@ -46,6 +47,8 @@ namespace fs = std::filesystem;
 namespace {
 using Clock = std::chrono::steady_clock;
 int g_rounds = 5, g_frames = 20;
+std::string g_renderer = "software";  // for the screens and paths
+int g_redrawFrames = 60;
 
 double msSince(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -176,6 +179,7 @@ gk::RuntimeOptions headlessOptions(int w, int h, const std::string& dataDir) {
     o.seeded = true;
     o.seed = 1;
     o.dataDir = dataDir;
+    o.renderer = g_renderer;
     return o;
 }
 
@@ -361,6 +365,94 @@ bool run(gk::Driver& drv, const std::string& commands) {
     return false;
 }
 
+#if GK_BENCH_BARE
+// Where a frame's time goes: each recorded call replayed alone, the costliest first.
+void printCostliest(gk::Runtime& rt, int count) {
+    gk::DrawLog log;
+    rt.context().log = &log;
+    gk::Director::getInstance()->render(rt.context());
+    rt.context().log = nullptr;
+    SDL_Renderer* r = rt.renderer();
+    finish(r);
+    std::vector<std::pair<double, size_t>> cost;
+    for (size_t i = 0; i < log.size(); ++i) {
+        gk::DrawLog one(log.begin() + long(i), log.begin() + long(i) + 1);
+        auto t0 = Clock::now();
+        for (int f = 0; f < g_frames; ++f) {
+            replay(r, one);
+            finish(r);
+        }
+        cost.emplace_back(msSince(t0) / g_frames, i);
+    }
+    std::sort(cost.rbegin(), cost.rend());
+    for (int k = 0; k < count && k < int(cost.size()); ++k) {
+        const gk::DrawOp& op = log[cost[size_t(k)].second];
+        int tw = 0, th = 0;
+        if (op.texture) SDL_QueryTexture(op.texture, nullptr, nullptr, &tw, &th);
+        std::printf(
+            "    %6.2f ms  call %zu: kind %d, texture %dx%d, blend %d, alpha %d, %.0fx%.0f at %.0f,%.0f, "
+            "angle %.1f, %zu vertices\n",
+            cost[size_t(k)].first, cost[size_t(k)].second, int(op.kind), tw, th, int(op.blend), op.color.a,
+            op.dst.w, op.dst.h, op.dst.x, op.dst.y, op.angle, op.vertices.size());
+    }
+}
+#endif
+
+#if GK_BENCH_BARE
+// How many of the next 60 frames a window would draw, and which calls changed first.
+void printRedraws(gk::Driver& drv) {
+    gk::Runtime& rt = drv.runtime();
+    gk::Director* d = gk::Director::getInstance();
+    gk::RedrawGate gate;
+    gate.setCalm(true);  // a window left alone
+    auto sig = [&](gk::RenderContext& c) { d->render(c); };
+    gate.needsDraw(rt.context(), sig);
+    int drawn = 0;
+    gk::DrawLog before, after;
+    for (int f = 0; f < g_redrawFrames; ++f) {
+        rt.context().log = &before;
+        before.clear();
+        d->render(rt.context());
+        d->step(float(d->getAnimationInterval()));
+        bool need = gate.needsDraw(rt.context(), sig);
+        drawn += need;
+        if (need && f < 3) {
+            after.clear();
+            rt.context().log = &after;
+            d->render(rt.context());
+            for (size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
+                if (i >= before.size() || i >= after.size()) {
+                    std::printf("    frame %d: %zu calls, then %zu\n", f, before.size(), after.size());
+                    break;
+                }
+                const auto &a = before[i], &b = after[i];
+                if (a.texture != b.texture || a.dst.x != b.dst.x || a.dst.y != b.dst.y ||
+                    a.dst.w != b.dst.w || a.angle != b.angle || a.color.a != b.color.a ||
+                    a.vertices.size() != b.vertices.size() ||
+                    (!a.vertices.empty() && (a.vertices[0].position.x != b.vertices[0].position.x ||
+                                             a.vertices[0].position.y != b.vertices[0].position.y))) {
+                    int tw = 0, th = 0;
+                    if (b.texture) SDL_QueryTexture(b.texture, nullptr, nullptr, &tw, &th);
+                    std::printf("    frame %d: call %zu changed (texture %dx%d, at %.1f,%.1f angle %.2f)\n",
+                                f, i, tw, th, b.dst.x, b.dst.y, b.angle);
+                    break;
+                }
+            }
+        }
+        rt.context().log = nullptr;
+    }
+    auto t0 = Clock::now();
+    for (int f = 0; f < 60; ++f) gate.needsDraw(rt.context(), sig);
+    std::printf("    a window draws %d of %d frames here; the check costs %.3f ms a frame\n", drawn,
+                g_redrawFrames, msSince(t0) / 60);
+    rt.context().log = nullptr;
+}
+#endif
+
+std::string g_detail;    // a screen whose costliest calls are listed
+std::string g_screen;    // the one screen to measure (all when empty)
+bool g_redraws = false;  // also say how often a window would draw each screen
+
 void benchScreens() {
     std::printf("Every screen at 640 x 1136, software renderer (ms a frame; goal: ratio <= 1.5)\n");
     gk::RuntimeOptions o = headlessOptions(640, 1136, tempDir("data"));
@@ -369,12 +461,18 @@ void benchScreens() {
     std::vector<double> ratios;
     for (const Stop& s : tourStops()) {
         if (!run(drv, s.commands)) return;
+        if (!g_screen.empty() && s.label != g_screen) continue;
         Pair p = compareFrame(drv.runtime());
         printPair(s.label.c_str(), p, 1.5);
         ratios.push_back(p.ratio.median);
+#if GK_BENCH_BARE
+        if (s.label == g_detail) printCostliest(drv.runtime(), 8);
+        if (g_redraws) printRedraws(drv);
+#endif
     }
 #if GK_BENCH_BARE
-    std::printf("  worst screen ratio %.2f\n", *std::max_element(ratios.begin(), ratios.end()));
+    if (!ratios.empty())
+        std::printf("  worst screen ratio %.2f\n", *std::max_element(ratios.begin(), ratios.end()));
 #endif
 }
 
@@ -460,6 +558,16 @@ int main(int argc, char** argv) {
             g_rounds = std::max(1, std::atoi(argv[++i]));
         else if (a == "--frames" && i + 1 < argc)
             g_frames = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--renderer" && i + 1 < argc)
+            g_renderer = argv[++i];
+        else if (a == "--redraws")
+            g_redraws = true;
+        else if (a == "--redraw-frames" && i + 1 < argc)
+            g_redrawFrames = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--screen" && i + 1 < argc)
+            g_screen = argv[++i];
+        else if (a == "--detail" && i + 1 < argc)
+            g_detail = argv[++i];
         else if (a == "--only" && i + 1 < argc)
             only = argv[++i];
         else

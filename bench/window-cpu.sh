@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Share of one core that a game window left alone uses: at the home screen and at the level screen (still
-# once its entrance is over), in a real window on a virtual X server. Several programs (say today's build
+# Share of one core that a game window left alone uses: at the home screen, at the level screen (whose phone
+# thumbnails wobble for ever) and in a still level (the shape fitting, level 7, once its entrance is over), in a
+# real window on a virtual X server. Several programs (say today's build
 # and an older one) are measured in alternating rounds; the median of the rounds is printed with its range.
 #
 #     bench/window-cpu.sh [--rounds N] [--seconds S] PROGRAM [PROGRAM...]
@@ -46,7 +47,7 @@ share() {
 }
 median() { tr ' ' '\n' | grep . | sort -g | awk '{v[NR]=$1} END {m = NR % 2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2; printf "%.2f (%.2f..%.2f)", m, v[1], v[NR]}'; }
 
-declare -A home still
+declare -A home levels still
 for ((r = 0; r < rounds; r++)); do
   for i in "${!progs[@]}"; do
     rm -rf "$work/data"
@@ -60,6 +61,10 @@ for ((r = 0; r < rounds; r++)); do
     w=${geo%x*} h=${geo#*x}
     xdotool mousemove --window "$win" $((450 * w / 640)) $((h - 109 * h / 1136)) click 1
     sleep 6
+    levels[$i]+="$(share "$game") "
+    # Level 7's thumbnail, the last of the second row on the first page.
+    xdotool mousemove --window "$win" $((520 * w / 640)) $((515 * h / 1136)) click 1
+    sleep 9
     still[$i]+="$(share "$game") "
     kill "$game" 2>/dev/null
     wait "$game" 2>/dev/null
@@ -67,6 +72,6 @@ for ((r = 0; r < rounds; r++)); do
   done
 done
 for i in "${!progs[@]}"; do
-  printf '%s\n  home screen  %s %% of a core\n  level screen %s %% of a core\n' "${progs[$i]}" \
-    "$(echo "${home[$i]}" | median)" "$(echo "${still[$i]}" | median)"
+  printf '%s\n  home screen  %s %% of a core\n  level screen %s %% of a core\n  still level  %s %% of a core\n' \
+    "${progs[$i]}" "$(echo "${home[$i]}" | median)" "$(echo "${levels[$i]}" | median)" "$(echo "${still[$i]}" | median)"
 done

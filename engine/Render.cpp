@@ -17,14 +17,8 @@ SDL_Vertex vertex(Vec2 p, Color4B c, Vec2 uv) {
     v.tex_coord = {uv.x, uv.y};
     return v;
 }
-void foldColor(RenderContext& ctx, Color4B c) {
-    ctx.fold(uint64_t(c.r) | uint64_t(c.g) << 8 | uint64_t(c.b) << 16 | uint64_t(c.a) << 24);
-}
-// The first point, then the others from it: a shape that only moves changes one grid cell at a time.
 void foldPoints(RenderContext& ctx, const Affine& m, const std::vector<Vec2>& pts) {
-    Vec2 first = m.apply(pts[0]);
-    ctx.foldPoint(first);
-    for (size_t i = 1; i < pts.size(); ++i) ctx.foldPoint(m.apply(pts[i]) - first);
+    for (auto& p : pts) ctx.foldPoint(m.apply(p));
 }
 }  // namespace
 
@@ -36,12 +30,31 @@ void RenderContext::fold(const void* data, size_t n) {
     signature = h;
 }
 
-void RenderContext::foldPoint(Vec2 p) {
-    float g = grain > 0 ? grain : 1e-3f;
-    double qx = std::isfinite(p.x) ? std::floor(double(p.x) / g + 0.5) : 0;
-    double qy = std::isfinite(p.y) ? std::floor(double(p.y) / g + 0.5) : 0;
-    int64_t q[2] = {int64_t(std::clamp(qx, -1e15, 1e15)), int64_t(std::clamp(qy, -1e15, 1e15))};
-    fold(q, sizeof q);
+bool RedrawGate::decide(RenderContext& probe) {
+    bool same = !invalid_ && !probe.changing && probe.signature == last_ &&
+                probe.points.size() == lastPoints_.size() && probe.tones.size() == lastTones_.size();
+    float moved = 0;
+    int toned = 0;
+    if (same) {
+        for (size_t i = 0; i < probe.points.size(); ++i) {
+            Vec2 d = probe.points[i] - lastPoints_[i];
+            // NaN compares false: a point that is not a number does not move
+            moved = std::max(moved, std::max(std::fabs(d.x), std::fabs(d.y)));
+        }
+        for (size_t i = 0; i < probe.tones.size(); ++i)
+            toned = std::max(toned, std::abs(int(probe.tones[i]) - int(lastTones_[i])));
+    }
+    ++held_;
+    bool big = moved >= limits_.far || toned >= limits_.farTone;
+    bool small = moved >= kNear || toned > 0;
+    bool draw = !same || big || (small && held_ >= limits_.slowFrames);
+    if (!draw) return false;
+    last_ = probe.signature;
+    lastPoints_.swap(probe.points);
+    lastTones_.swap(probe.tones);
+    held_ = 0;
+    invalid_ = false;
+    return true;
 }
 
 void drawTextureQuad(RenderContext& ctx, const Texture& tex, const Rect& src, float w, float h,
@@ -58,9 +71,8 @@ void drawTextureQuad(RenderContext& ctx, const Texture& tex, const Rect& src, fl
         ctx.fold(tex.serial());
         float r[4] = {src.origin.x, src.origin.y, src.size.width, src.size.height};
         ctx.fold(r, sizeof r);
-        // One corner and the two edges: a picture that only moves crosses one grid line at a time.
-        ctx.foldPoint(tl), ctx.foldPoint(tr - tl), ctx.foldPoint(bl - tl);
-        foldColor(ctx, Color4B(color.r, color.g, color.b, opacity));
+        ctx.foldPoint(tl), ctx.foldPoint(tr), ctx.foldPoint(bl);
+        ctx.foldTone(Color4B(color.r, color.g, color.b, opacity));
         return;
     }
     SDL_SetTextureColorMod(tex.sdl(), color.r, color.g, color.b);
@@ -120,7 +132,7 @@ void drawTriangles(RenderContext& ctx, const Affine& m, const std::vector<Vec2>&
     if (ctx.signatureOnly) {
         ctx.fold(0);
         foldPoints(ctx, m, pts);
-        foldColor(ctx, c);
+        ctx.foldTone(c);
         return;
     }
     std::vector<SDL_Vertex> vs;
@@ -145,8 +157,10 @@ void drawTexturedTriangles(RenderContext& ctx, const Texture* tex, const Affine&
         ctx.fold(tex ? tex->serial() : 0);
         ctx.fold(uint64_t(additive));
         foldPoints(ctx, m, pts);
-        for (auto& c : colors) foldColor(ctx, c);
-        if (!uvs.empty()) ctx.fold(uvs.data(), uvs.size() * sizeof(Vec2));
+        for (auto& c : colors) ctx.foldTone(c);
+        // Texture positions count as positions: a sweep across a picture is a movement.
+        Size ts = tex ? tex->size() : Size(1, 1);
+        for (auto& uv : uvs) ctx.foldPoint(Vec2(uv.x * ts.width, uv.y * ts.height));
         return;
     }
     std::vector<SDL_Vertex> vs;

@@ -21,22 +21,36 @@ struct RenderContext {
     int drawCalls = 0;
     std::vector<DrawOp>* log = nullptr;  // when set, every renderer call is appended to it as well
 
-    // Signature pass: draws fold what they would draw into `signature` and leave the renderer alone, so a
-    // frame that would look like the one on screen need not be drawn. Positions are compared on a grid of
-    // `grain` pixels: an animation that moves less than that since the last drawn frame waits for the next.
+    // Signature pass: draws fold what they would draw into `signature` (pictures, pieces, clips), append
+    // their corner positions to `points` and their colours to `tones`, leaving the renderer alone; a frame
+    // that would look like the one on screen need not be drawn.
     bool signatureOnly = false;
     bool changing = false;  // something drawn this frame changes by itself (its pixels are not in the fold)
-    float grain = 0.5f;
     uint64_t signature = 0;
+    std::vector<Vec2> points;
+    std::vector<uint8_t> tones;
     void fold(const void* data, size_t n);
     void fold(uint64_t v) { fold(&v, sizeof v); }
-    void foldPoint(Vec2 p);
+    void foldPoint(Vec2 p) { points.push_back(p); }
+    void foldTone(Color4B c) { tones.insert(tones.end(), {c.r, c.g, c.b, c.a}); }
 };
 
-// Decides, frame by frame, whether a window needs drawing: only when the frame would differ from the one
-// drawn last, or after the window asked for it (exposed, resized, shown again).
+// Decides, frame by frame, whether a window needs drawing. At once when something appeared, went or changed
+// its picture, or when a change is big (a move of `far` pixels or a colour step of `farTone`); a smaller
+// change is shown at most every `slowFrames` frames, once it is visible at all. Never while nothing changed,
+// unless the window asked for it (exposed, resized, shown again). A calm window (nobody has touched it for a
+// while) counts more as small: what moves by itself then runs at the rate a slow animation needs.
 class RedrawGate {
   public:
+    static constexpr float kNear = 0.5f;
+    struct Limits {
+        float far;
+        int farTone;
+        int slowFrames;
+    };
+    // Lively: slow changes at 20 frames a second. Calm: decoration at 15.
+    static constexpr Limits kActive{3.0f, 1, 3}, kCalm{16.0f, 24, 4};
+
     // Runs the signature pass of `draw` (which visits the scene with the context it is given).
     template <class DrawFn>
     bool needsDraw(const RenderContext& base, DrawFn&& draw) {
@@ -44,16 +58,22 @@ class RedrawGate {
         probe.signatureOnly = true;
         probe.changing = false;
         probe.signature = 0;
+        probe.points.clear();
+        probe.tones.clear();
+        probe.log = nullptr;
         draw(probe);
-        bool need = invalid_ || probe.changing || probe.signature != last_;
-        last_ = probe.signature;
-        invalid_ = false;
-        return need;
+        return decide(probe);
     }
     void invalidate() { invalid_ = true; }
+    void setCalm(bool calm) { limits_ = calm ? kCalm : kActive; }
 
   private:
+    bool decide(RenderContext& probe);
+    Limits limits_ = kActive;
     uint64_t last_ = 0;
+    std::vector<Vec2> lastPoints_;
+    std::vector<uint8_t> lastTones_;
+    int held_ = 0;
     bool invalid_ = true;
 };
 

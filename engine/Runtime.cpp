@@ -276,6 +276,7 @@ bool Runtime::pumpEvents() {
     bool tiltChanged = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        noteEvent(e);
         switch (e.type) {
             case SDL_QUIT:
                 return false;
@@ -337,7 +338,6 @@ bool Runtime::pumpEvents() {
                     in.keyReleased(InputDispatcher::kBackKeyCode);
                 break;
             case SDL_WINDOWEVENT:
-                noteWindowEvent(e.window.event);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     mouseDown_ = false;
                     in.cancelAllTouches();
@@ -387,6 +387,8 @@ void Runtime::frame() {
 
 void Runtime::presentIfChanged() {
     Director* d = Director::getInstance();
+    // Two seconds after the last touch or key, what moves by itself is decoration: calm drawing.
+    redraw_.setCalm(d->getFrameCount() > lastInputFrame_ + 120);
     if (!redraw_.needsDraw(ctx_, [d](RenderContext& probe) { d->render(probe); })) {
         ++framesKept_;
         return;
@@ -396,16 +398,28 @@ void Runtime::presentIfChanged() {
     SDL_RenderPresent(renderer_);
 }
 
-void Runtime::noteWindowEvent(int event) {
-    // The window system may have lost what was on the screen, or the screen has a new size.
-    switch (event) {
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED:
-            redraw_.invalidate();
+void Runtime::noteEvent(const SDL_Event& e) {
+    Director* d = Director::getInstance();
+    switch (e.type) {
+        case SDL_WINDOWEVENT:
+            // The window system may have lost what was on the screen, or the screen has a new size.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                redraw_.invalidate();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (d) lastInputFrame_ = d->getFrameCount();
             break;
         default:
             break;

@@ -14,6 +14,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+union SDL_Event;
 
 namespace gk {
 
@@ -70,7 +71,8 @@ class Runtime {
     void resize(int w, int h);
     // Draws the window's frame only when it would differ from the one on screen.
     void presentIfChanged();
-    void noteWindowEvent(int event);
+    // Window events that lose the picture, and input, which keeps the window lively for a while.
+    void noteEvent(const SDL_Event& e);
     RuntimeOptions opts_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -83,6 +85,7 @@ class Runtime {
     bool firstFrameReported_ = false;
     RedrawGate redraw_;
     uint64_t framesDrawn_ = 0, framesKept_ = 0;
+    uint64_t lastInputFrame_ = 0;
 };
 
 // Headless runs stop on SIGTERM and SIGINT: the handlers only note the signal, and the driver's loops (a

@@ -90,15 +90,15 @@ TEST_F(FrameTest, AStillSceneIsNotDrawnAgain) {
     EXPECT_TRUE(needs());
     EXPECT_FALSE(needs());
 
-    // Each change shows; a move far below a pixel waits until it adds up.
+    // Each change shows at once; a move far below a pixel does not.
     struct Change {
         const char* what;
         std::function<void()> apply;
         bool shows;
     };
     const Change changes[] = {
-        {"moved", [&] { a->setPosition(110, 100); }, true},
-        {"crept", [&] { a->setPosition(110.01f, 100); }, false},
+        {"moved", [&] { a->setPosition(140, 100); }, true},
+        {"crept", [&] { a->setPosition(140.01f, 100); }, false},
         {"faded", [&] { a->setOpacity(200); }, true},
         {"tinted", [&] { a->setColor(Color3B(0, 255, 0)); }, true},
         {"hidden", [&] { a->setVisible(false); }, true},
@@ -119,27 +119,41 @@ TEST_F(FrameTest, AStillSceneIsNotDrawnAgain) {
         EXPECT_FALSE(needs()) << c.what << ", next frame";
     }
 
-    // A running action draws every frame it moves something; once it is over the window is still again.
+    // A fast movement is drawn every frame, a slower one as often as it needs; once over, the window rests.
+    struct Motion {
+        float seconds, distance;  // design units; the fixture's screen is 64 pixels for 640 units
+        int low, high;            // frames drawn of the next 60
+    };
+    const Motion motions[] = {
+        {0.5f, 2000, 29, 31},  // 6.7 pixels a frame: every frame of its 30
+        {0.5f, 300, 9, 11},    // 1 pixel a frame: every third frame
+        {2, 60, 10, 13},       // 0.05 pixels a frame: every half pixel
+    };
     auto* m = Sprite::create("dot.png");
     scene_->addChild(m);
+    for (const Motion& mo : motions) {
+        m->runAction(MoveBy(mo.seconds, Vec2(mo.distance, 0)));
+        int drawn = 0;
+        for (int i = 0; i < int(mo.seconds * 60) + 30; ++i) {
+            frames(1);
+            drawn += needs();
+        }
+        EXPECT_GE(drawn, mo.low) << mo.distance;
+        EXPECT_LE(drawn, mo.high) << mo.distance;
+        frames(1);
+        EXPECT_FALSE(needs());
+    }
+
+    // Left alone, the window shows the 1 pixel a frame movement every fourth frame only.
+    gate_.setCalm(true);
     m->runAction(MoveBy(0.5f, Vec2(300, 0)));
     int drawn = 0;
     for (int i = 0; i < 60; ++i) {
         frames(1);
         drawn += needs();
     }
-    EXPECT_GE(drawn, 25);
-    EXPECT_LE(drawn, 32);
-
-    // A slow drift of 6 pixels over 2 s (the fixture's 64 pixel wide screen) needs only a dozen frames.
-    m->runAction(MoveBy(2, Vec2(60, 0)));
-    drawn = 0;
-    for (int i = 0; i < 120; ++i) {
-        frames(1);
-        drawn += needs();
-    }
-    EXPECT_GE(drawn, 10);
-    EXPECT_LE(drawn, 14);
+    EXPECT_GE(drawn, 7);
+    EXPECT_LE(drawn, 9);
 }
 
 TEST_F(FrameTest, ParticlesAndFadesDrawWhileTheyRun) {
