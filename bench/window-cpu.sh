@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Share of one core that a game window left alone uses: at the home screen, at the level screen (whose phone
-# thumbnails wobble for ever) and in a still level (the shape fitting, level 7, once its entrance is over), in a
-# real window on a virtual X server. Several programs (say today's build
+# thumbnails wobble for ever) and in a still level (the shape fitting, level 7, between its entrance and the
+# done button's pulse five seconds in), in a real window on a virtual X server. Several programs (say today's build
 # and an older one) are measured in alternating rounds; the median of the rounds is printed with its range.
 #
 #     bench/window-cpu.sh [--rounds N] [--seconds S] PROGRAM [PROGRAM...]
@@ -37,13 +37,13 @@ export DISPLAY=$display SDL_AUDIODRIVER=dummy
 sleep 1
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-# Per cent of one core used by process $1 over the next $seconds seconds.
+# Per cent of one core used by process $1 over the next $2 seconds (default $seconds).
 share() {
-  local a b
+  local a b s=${2:-$seconds}
   a=$(ticks "$1")
-  sleep "$seconds"
+  sleep "$s"
   b=$(ticks "$1")
-  echo "$a $b $seconds $(getconf CLK_TCK)" | awk '{printf "%.2f", ($2 - $1) / $4 / $3 * 100}'
+  echo "$a $b $s $(getconf CLK_TCK)" | awk '{printf "%.2f", ($2 - $1) / $4 / $3 * 100}'
 }
 median() { tr ' ' '\n' | grep . | sort -g | awk '{v[NR]=$1} END {m = NR % 2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2; printf "%.2f (%.2f..%.2f)", m, v[1], v[NR]}'; }
 
@@ -64,8 +64,8 @@ for ((r = 0; r < rounds; r++)); do
     levels[$i]+="$(share "$game") "
     # Level 7's thumbnail, the last of the second row on the first page.
     xdotool mousemove --window "$win" $((520 * w / 640)) $((515 * h / 1136)) click 1
-    sleep 9
-    still[$i]+="$(share "$game") "
+    sleep 2.2
+    still[$i]+="$(share "$game" 2.5) "
     kill "$game" 2>/dev/null
     wait "$game" 2>/dev/null
     game=
