@@ -12,7 +12,7 @@ $(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
 build: deps $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j$(JOBS)
+	GK_CONTENT_JOBS=$(JOBS) cmake --build $(BUILD) -j$(JOBS)
 
 run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
@@ -29,8 +29,10 @@ tour: build
 test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DGK_SANITIZE=ON >/dev/null
+# The sanitizer build runs against the plain build's generated content instead of making it again.
+asan: deps $(BUILD)/CMakeCache.txt
+	GK_CONTENT_JOBS=$(JOBS) cmake --build $(BUILD) --target content
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DGK_SANITIZE=ON -DGK_CONTENT_FROM=$(abspath $(BUILD))/content >/dev/null
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/DrawLog.h"
 #include "engine/Journal.h"
 #include "engine/Texture.h"
 
@@ -13,8 +14,12 @@ namespace {
 Director* g_director = nullptr;
 }
 
-Director* Director::getInstance() { return g_director; }
-void Director::setInstance(Director* d) { g_director = d; }
+Director* Director::getInstance() {
+    return g_director;
+}
+void Director::setInstance(Director* d) {
+    g_director = d;
+}
 
 Director::Director() {
     input_.isActive = [this](Node* n) { return isNodeActive(n); };
@@ -73,10 +78,11 @@ void Director::beginReplace(Scene* s, float duration) {
     fade_.elapsed = 0;
     fade_.outgoing = running_;
     running_ = s;
-    Journal::get().record("scene", {{"op", "replace"},
-                                    {"class", s->getClassName()},
-                                    {"fade", duration},
-                                    {"from", fade_.outgoing ? fade_.outgoing->getClassName() : std::string()}});
+    Journal::get().record("scene",
+                          {{"op", "replace"},
+                           {"class", s->getClassName()},
+                           {"fade", duration},
+                           {"from", fade_.outgoing ? fade_.outgoing->getClassName() : std::string()}});
     s->attachNotify(true);
     if (duration <= 0) finishFade();
 }
@@ -129,8 +135,11 @@ void Director::step(float dt) {
 }
 
 void Director::render(RenderContext& ctx) {
-    SDL_SetRenderDrawColor(ctx.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(ctx.renderer);
+    if (!ctx.signatureOnly) {
+        SDL_SetRenderDrawColor(ctx.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(ctx.renderer);
+        if (ctx.log) logRendererCall(ctx, DrawOp{.kind = DrawOp::Kind::Clear, .color = {0, 0, 0, 255}});
+    }
     ctx.designToPixels = designToPixels();
     ctx.drawCalls = 0;
     DrawState root;
@@ -147,10 +156,17 @@ void Director::render(RenderContext& ctx) {
         }
     }
     if (shown) shown->visit(ctx, root);
+    if (ctx.signatureOnly) {
+        ctx.fold(uint64_t(std::clamp(overlay, 0, 255)));
+        return;
+    }
     if (overlay > 0) {
         SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(ctx.renderer, 0, 0, 0, Uint8(std::clamp(overlay, 0, 255)));
         SDL_RenderFillRect(ctx.renderer, nullptr);
+        if (ctx.log)
+            logRendererCall(ctx, DrawOp{.kind = DrawOp::Kind::Fill,
+                                        .color = {0, 0, 0, Uint8(std::clamp(overlay, 0, 255))}});
     }
 }
 
@@ -174,7 +190,9 @@ void Director::adoptOrphan(Node* n) {
     }
 }
 
-void Director::bury(Node* n) { graveyard_.push_back(n); }
+void Director::bury(Node* n) {
+    graveyard_.push_back(n);
+}
 
 void Director::flushDeadNodes() {
     while (!graveyard_.empty() || !orphans_.empty()) {

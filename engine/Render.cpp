@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+
+#include "engine/DrawLog.h"
 
 namespace gk {
 
@@ -14,10 +17,48 @@ SDL_Vertex vertex(Vec2 p, Color4B c, Vec2 uv) {
     v.tex_coord = {uv.x, uv.y};
     return v;
 }
+void foldPoints(RenderContext& ctx, const Affine& m, const std::vector<Vec2>& pts) {
+    for (auto& p : pts) ctx.foldPoint(m.apply(p));
+}
 }  // namespace
 
-void drawTextureQuad(RenderContext& ctx, const Texture& tex, const Rect& src, float w, float h, const Affine& m,
-                     uint8_t opacity, Color3B color, bool flipX, bool flipY) {
+void RenderContext::fold(const void* data, size_t n) {
+    // FNV-1a: cheap, and a changed frame that hashes like the old one is vanishingly rare.
+    uint64_t h = signature ? signature : 1469598103934665603ull;
+    auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    signature = h;
+}
+
+bool RedrawGate::decide(RenderContext& probe) {
+    bool same = !invalid_ && !probe.changing && probe.signature == last_ &&
+                probe.points.size() == lastPoints_.size() && probe.tones.size() == lastTones_.size();
+    float moved = 0;
+    int toned = 0;
+    if (same) {
+        for (size_t i = 0; i < probe.points.size(); ++i) {
+            Vec2 d = probe.points[i] - lastPoints_[i];
+            // NaN compares false: a point that is not a number does not move
+            moved = std::max(moved, std::max(std::fabs(d.x), std::fabs(d.y)));
+        }
+        for (size_t i = 0; i < probe.tones.size(); ++i)
+            toned = std::max(toned, std::abs(int(probe.tones[i]) - int(lastTones_[i])));
+    }
+    ++held_;
+    bool big = moved >= limits_.far || toned >= limits_.farTone;
+    bool small = moved >= kNear || toned > 0;
+    bool draw = !same || big || (small && held_ >= limits_.slowFrames);
+    if (!draw) return false;
+    last_ = probe.signature;
+    lastPoints_.swap(probe.points);
+    lastTones_.swap(probe.tones);
+    held_ = 0;
+    invalid_ = false;
+    return true;
+}
+
+void drawTextureQuad(RenderContext& ctx, const Texture& tex, const Rect& src, float w, float h,
+                     const Affine& m, uint8_t opacity, Color3B color, bool flipX, bool flipY) {
     if (!ctx.renderer || w <= 0 || h <= 0) return;
     // Corners in pixels of the picture's top-left, top-right and bottom-left (texture orientation).
     float x0 = flipX ? w : 0, x1 = flipX ? 0 : w;
@@ -26,6 +67,14 @@ void drawTextureQuad(RenderContext& ctx, const Texture& tex, const Rect& src, fl
     Vec2 u = tr - tl, v = bl - tl;
     float lu = u.length(), lv = v.length();
     if (lu < 1e-4f || lv < 1e-4f) return;
+    if (ctx.signatureOnly) {
+        ctx.fold(tex.serial());
+        float r[4] = {src.origin.x, src.origin.y, src.size.width, src.size.height};
+        ctx.fold(r, sizeof r);
+        ctx.foldPoint(tl), ctx.foldPoint(tr), ctx.foldPoint(bl);
+        ctx.foldTone(Color4B(color.r, color.g, color.b, opacity));
+        return;
+    }
     SDL_SetTextureColorMod(tex.sdl(), color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(tex.sdl(), opacity);
     SDL_Rect s{int(src.origin.x), int(src.origin.y), int(src.size.width), int(src.size.height)};
@@ -37,8 +86,20 @@ void drawTextureQuad(RenderContext& ctx, const Texture& tex, const Rect& src, fl
         // Without a mirror, v points 90 degrees clockwise (screen, y down) from u.
         bool mirrored = u.cross(v) < 0;
         SDL_FRect d{centre.x - lu / 2, centre.y - lv / 2, lu, lv};
-        SDL_RenderCopyExF(ctx.renderer, tex.sdl(), &s, &d, angle, nullptr,
-                          mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        // An opaque picture drawn upright at full opacity covers what is under it: a plain copy gives the
+        // same pixels as blending, several times faster in the software renderer.
+        bool copy = tex.isOpaque() && opacity == 255 && angle == 0.0 && !mirrored;
+        SDL_SetTextureBlendMode(tex.sdl(), copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RendererFlip flip = mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+        SDL_RenderCopyExF(ctx.renderer, tex.sdl(), &s, &d, angle, nullptr, flip);
+        if (ctx.log) {
+            DrawOp op;
+            op.texture = tex.sdl();
+            op.blend = copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+            op.color = {color.r, color.g, color.b, opacity};
+            op.src = s, op.dst = d, op.angle = angle, op.flip = flip;
+            ctx.log->push_back(std::move(op));
+        }
         return;
     }
     Vec2 br = tr + v;
@@ -50,22 +111,58 @@ void drawTextureQuad(RenderContext& ctx, const Texture& tex, const Rect& src, fl
                         vertex(bl, c, {u0, v1})};
     for (auto& vx : vs) vx.color = {color.r, color.g, color.b, opacity};
     int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureBlendMode(tex.sdl(), SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(ctx.renderer, tex.sdl(), vs, 4, idx, 6);
+    if (ctx.log) {
+        DrawOp op;
+        op.kind = DrawOp::Kind::Geometry;
+        op.texture = tex.sdl();
+        op.color = {color.r, color.g, color.b, opacity};
+        for (int i : idx) op.vertices.push_back(vs[i]);
+        ctx.log->push_back(std::move(op));
+    }
+}
+
+void logRendererCall(RenderContext& ctx, DrawOp op) {
+    if (ctx.log) ctx.log->push_back(std::move(op));
 }
 
 void drawTriangles(RenderContext& ctx, const Affine& m, const std::vector<Vec2>& pts, Color4B c) {
     if (!ctx.renderer || pts.size() < 3 || c.a == 0) return;
+    if (ctx.signatureOnly) {
+        ctx.fold(0);
+        foldPoints(ctx, m, pts);
+        ctx.foldTone(c);
+        return;
+    }
     std::vector<SDL_Vertex> vs;
     vs.reserve(pts.size());
     for (auto& p : pts) vs.push_back(vertex(m.apply(p), c, {0, 0}));
     SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_BLEND);
     ++ctx.drawCalls;
     SDL_RenderGeometry(ctx.renderer, nullptr, vs.data(), int(vs.size() / 3 * 3), nullptr, 0);
+    if (ctx.log) {
+        DrawOp op;
+        op.kind = DrawOp::Kind::Geometry;
+        op.vertices.assign(vs.begin(), vs.begin() + vs.size() / 3 * 3);
+        ctx.log->push_back(std::move(op));
+    }
 }
 
-void drawTexturedTriangles(RenderContext& ctx, const Texture* tex, const Affine& m, const std::vector<Vec2>& pts,
-                           const std::vector<Vec2>& uvs, const std::vector<Color4B>& colors, bool additive) {
+void drawTexturedTriangles(RenderContext& ctx, const Texture* tex, const Affine& m,
+                           const std::vector<Vec2>& pts, const std::vector<Vec2>& uvs,
+                           const std::vector<Color4B>& colors, bool additive) {
     if (!ctx.renderer || pts.size() < 3) return;
+    if (ctx.signatureOnly) {
+        ctx.fold(tex ? tex->serial() : 0);
+        ctx.fold(uint64_t(additive));
+        foldPoints(ctx, m, pts);
+        for (auto& c : colors) ctx.foldTone(c);
+        // Texture positions count as positions: a sweep across a picture is a movement.
+        Size ts = tex ? tex->size() : Size(1, 1);
+        for (auto& uv : uvs) ctx.foldPoint(Vec2(uv.x * ts.width, uv.y * ts.height));
+        return;
+    }
     std::vector<SDL_Vertex> vs;
     vs.reserve(pts.size());
     for (size_t i = 0; i < pts.size(); ++i) {
@@ -82,6 +179,14 @@ void drawTexturedTriangles(RenderContext& ctx, const Texture* tex, const Affine&
     ++ctx.drawCalls;
     SDL_RenderGeometry(ctx.renderer, t, vs.data(), int(vs.size() / 3 * 3), nullptr, 0);
     if (t && additive) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (ctx.log) {
+        DrawOp op;
+        op.kind = DrawOp::Kind::Geometry;
+        op.texture = t;
+        op.blend = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        op.vertices.assign(vs.begin(), vs.begin() + vs.size() / 3 * 3);
+        ctx.log->push_back(std::move(op));
+    }
 }
 
 }  // namespace gk

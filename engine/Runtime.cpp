@@ -198,7 +198,8 @@ bool Runtime::init() {
 
     if (opts_.headless) {
         if (opts_.renderer == "software") {
-            surface_ = SDL_CreateRGBSurfaceWithFormat(0, opts_.width, opts_.height, 32, SDL_PIXELFORMAT_ARGB8888);
+            surface_ =
+                SDL_CreateRGBSurfaceWithFormat(0, opts_.width, opts_.height, 32, SDL_PIXELFORMAT_ARGB8888);
             if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
         } else {
             window_ = SDL_CreateWindow("Glimmerkin", 0, 0, opts_.width, opts_.height, SDL_WINDOW_HIDDEN);
@@ -214,7 +215,8 @@ bool Runtime::init() {
             h = int(dm.h * 0.85);
             w = h * 640 / 1136;
         }
-        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (opts_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (opts_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         window_ = SDL_CreateWindow("Glimmerkin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!window_) {
             std::fprintf(stderr, "Cannot open a window: %s\n", SDL_GetError());
@@ -274,6 +276,7 @@ bool Runtime::pumpEvents() {
     bool tiltChanged = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        noteEvent(e);
         switch (e.type) {
             case SDL_QUIT:
                 return false;
@@ -330,7 +333,8 @@ bool Runtime::pumpEvents() {
                 tiltChanged = true;
                 break;
             case SDL_CONTROLLERBUTTONUP:
-                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
+                    e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
                     in.keyReleased(InputDispatcher::kBackKeyCode);
                 break;
             case SDL_WINDOWEVENT:
@@ -370,10 +374,7 @@ void Runtime::frame() {
     auto t0 = std::chrono::steady_clock::now();
     d->step(float(d->getAnimationInterval()));
     // Headless runs draw only when a screenshot is asked for: the picture is the same, the run much faster.
-    if (window_ && !opts_.headless) {
-        d->render(ctx_);
-        SDL_RenderPresent(renderer_);
-    }
+    if (window_ && !opts_.headless) presentIfChanged();
     lastFrameCost_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (!firstFrameReported_) {
         firstFrameReported_ = true;
@@ -384,13 +385,55 @@ void Runtime::frame() {
     }
 }
 
+void Runtime::presentIfChanged() {
+    Director* d = Director::getInstance();
+    // Two seconds after the last touch or key, what moves by itself is decoration: calm drawing.
+    redraw_.setCalm(d->getFrameCount() > lastInputFrame_ + 120);
+    if (!redraw_.needsDraw(ctx_, [d](RenderContext& probe) { d->render(probe); })) {
+        ++framesKept_;
+        return;
+    }
+    ++framesDrawn_;
+    d->render(ctx_);
+    SDL_RenderPresent(renderer_);
+}
+
+void Runtime::noteEvent(const SDL_Event& e) {
+    Director* d = Director::getInstance();
+    switch (e.type) {
+        case SDL_WINDOWEVENT:
+            // The window system may have lost what was on the screen, or the screen has a new size.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                redraw_.invalidate();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (d) lastInputFrame_ = d->getFrameCount();
+            break;
+        default:
+            break;
+    }
+}
+
 bool Runtime::saveScreenshot(const std::string& path) {
     Director* d = Director::getInstance();
     d->render(ctx_);
     SDL_Surface* out = surface_;
     bool owned = false;
     if (!surface_) {
-        out = SDL_CreateRGBSurfaceWithFormat(0, ctx_.pixelWidth, ctx_.pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        out = SDL_CreateRGBSurfaceWithFormat(0, ctx_.pixelWidth, ctx_.pixelHeight, 32,
+                                             SDL_PIXELFORMAT_ARGB8888);
         if (!out) return false;
         owned = true;
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch);

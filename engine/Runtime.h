@@ -14,6 +14,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+union SDL_Event;
 
 namespace gk {
 
@@ -37,14 +38,14 @@ bool parseOptions(int argc, char** argv, RuntimeOptions& out, std::string& error
 // What the game hands the driver so the engine can stay ignorant of it.
 struct GameHooks {
     std::function<std::unique_ptr<Application>()> makeApp;
-    std::function<void(int level)> startLevel;        // the driver's "level N"
+    std::function<void(int level)> startLevel;         // the driver's "level N"
     std::function<void(nlohmann::json&)> dumpGlobals;  // the game's shared globals by name
     // The command line's texts: --help, the usage lines after a bad option, --version.
     std::string helpText, usageText, versionText;
 };
 
 class Runtime {
-public:
+  public:
     explicit Runtime(RuntimeOptions opts);
     ~Runtime();
     // Creates window or surface, renderer, audio, store, director; false (with a log line) on failure.
@@ -62,9 +63,16 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
     double lastFrameCost() const { return lastFrameCost_; }
     void toggleFullscreen();
+    // Window frames drawn and frames left as they were (nothing on the screen changed).
+    uint64_t framesDrawn() const { return framesDrawn_; }
+    uint64_t framesKept() const { return framesKept_; }
 
-private:
+  private:
     void resize(int w, int h);
+    // Draws the window's frame only when it would differ from the one on screen.
+    void presentIfChanged();
+    // Window events that lose the picture, and input, which keeps the window lively for a while.
+    void noteEvent(const SDL_Event& e);
     RuntimeOptions opts_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -75,6 +83,9 @@ private:
     bool mouseDown_ = false;
     bool backgrounded_ = false;
     bool firstFrameReported_ = false;
+    RedrawGate redraw_;
+    uint64_t framesDrawn_ = 0, framesKept_ = 0;
+    uint64_t lastInputFrame_ = 0;
 };
 
 // Headless runs stop on SIGTERM and SIGINT: the handlers only note the signal, and the driver's loops (a

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Director.h"
+#include "engine/DrawLog.h"
 #include "engine/Render.h"
 
 namespace gk {
@@ -237,9 +238,16 @@ void ScrollView::visit(RenderContext& ctx, const DrawState& parentState) {
         clip = both;
     }
     if (clip.w <= 0 || clip.h <= 0) return;  // nothing of the view is on screen
+    if (ctx.signatureOnly) {
+        int c[4] = {clip.x, clip.y, clip.w, clip.h};
+        ctx.fold(c, sizeof c);
+    }
     SDL_RenderSetClipRect(ctx.renderer, &clip);
+    if (ctx.log) logRendererCall(ctx, DrawOp{.kind = DrawOp::Kind::Clip, .clipOn = true, .clip = clip});
     Node::visit(ctx, parentState);
     SDL_RenderSetClipRect(ctx.renderer, hadClip ? &previous : nullptr);
+    if (ctx.log)
+        logRendererCall(ctx, DrawOp{.kind = DrawOp::Kind::Clip, .clipOn = hadClip, .clip = previous});
 }
 
 bool ScrollView::clipContains(Vec2 world) const {

@@ -14,12 +14,36 @@ namespace gk {
 
 namespace {
 SDL_Renderer* g_renderer = nullptr;
-}
+uint64_t g_textureSerial = 0;
+}  // namespace
 
 void setTextureRenderer(SDL_Renderer* r) { g_renderer = r; }
 SDL_Renderer* textureRenderer() { return g_renderer; }
 
-Texture::Texture(SDL_Texture* t, int w, int h, std::string name) : tex_(t), w_(w), h_(h), name_(std::move(name)) {}
+Texture::Texture(SDL_Texture* t, int w, int h, std::string name)
+    : tex_(t), w_(w), h_(h), name_(std::move(name)), serial_(++g_textureSerial) {}
+
+bool surfaceIsOpaque(SDL_Surface* s) {
+    if (!s || !s->format) return false;
+    if (SDL_HasColorKey(s)) return false;
+    Uint32 amask = s->format->Amask;
+    if (amask == 0) return s->format->palette == nullptr;
+    if (s->format->BytesPerPixel != 4) return false;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const Uint32* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] & amask) != amask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
 
 Texture::~Texture() {
     if (tex_) SDL_DestroyTexture(tex_);
@@ -33,7 +57,9 @@ std::shared_ptr<Texture> Texture::fromSurface(SDL_Surface* s, const std::string&
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    return std::make_shared<Texture>(t, s->w, s->h, name);
+    auto tex = std::make_shared<Texture>(t, s->w, s->h, name);
+    tex->setOpaque(surfaceIsOpaque(s));
+    return tex;
 }
 
 bool checkPicture(const std::string& bytes, std::string& why) {

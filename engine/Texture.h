@@ -1,6 +1,7 @@
 // Pictures loaded once and shared; a picture no live node uses is freed when the scene changes.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,7 +15,7 @@ struct SDL_Surface;
 namespace gk {
 
 class Texture {
-public:
+  public:
     Texture(SDL_Texture* t, int w, int h, std::string name);
     ~Texture();
     Texture(const Texture&) = delete;
@@ -24,14 +25,24 @@ public:
     int height() const { return h_; }
     Size size() const { return Size(float(w_), float(h_)); }
     const std::string& name() const { return name_; }
+    // No pixel below full alpha: drawn at full opacity without turning it, it is copied rather than blended.
+    bool isOpaque() const { return opaque_; }
+    void setOpaque(bool o) { opaque_ = o; }
+    // Unique for the life of the process (an address may be reused by a later texture).
+    uint64_t serial() const { return serial_; }
     // Makes a texture from a surface (the surface is not freed).
     static std::shared_ptr<Texture> fromSurface(SDL_Surface* s, const std::string& name);
 
-private:
+  private:
     SDL_Texture* tex_;
     int w_, h_;
     std::string name_;
+    bool opaque_ = false;
+    uint64_t serial_;
 };
+
+// True when every pixel of the surface is fully opaque (false when unsure).
+bool surfaceIsOpaque(SDL_Surface* s);
 
 using TexturePtr = std::shared_ptr<Texture>;
 
@@ -45,7 +56,7 @@ SDL_Renderer* textureRenderer();
 bool checkPicture(const std::string& bytes, std::string& why);
 
 class TextureCache {
-public:
+  public:
     static TextureCache& get();
     // Loads from the content folders by file name; null (and one log line) when missing or broken.
     TexturePtr load(const std::string& file);
@@ -54,7 +65,7 @@ public:
     void clear();
     size_t count() const { return cache_.size(); }
 
-private:
+  private:
     std::map<std::string, TexturePtr> cache_;
     std::map<std::string, bool> missingLogged_;  // also the names that failed: they are not read again
 };

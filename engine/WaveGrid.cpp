@@ -6,6 +6,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/DrawLog.h"
 #include "engine/Render.h"
 
 namespace gk {
@@ -84,6 +85,12 @@ Vec2 WaveGrid::displacement(Vec2 p) const {
 
 void WaveGrid::visit(RenderContext& ctx, const DrawState& parentState) {
     if (!visible_) return;
+    if (ctx.signatureOnly) {
+        // The waving picture moves every frame by itself; its children decide the rest.
+        if (waving_ && (horizontal_ || vertical_)) ctx.changing = true;
+        Node::visit(ctx, parentState);
+        return;
+    }
     if (!waving_ || !ctx.renderer || (!horizontal_ && !vertical_)) {
         Node::visit(ctx, parentState);
         return;
@@ -113,6 +120,10 @@ void WaveGrid::visit(RenderContext& ctx, const DrawState& parentState) {
     SDL_SetRenderTarget(ctx.renderer, target_->sdl());
     SDL_SetRenderDrawColor(ctx.renderer, 0, 0, 0, 0);
     SDL_RenderClear(ctx.renderer);
+    if (ctx.log) {
+        logRendererCall(ctx, DrawOp{.kind = DrawOp::Kind::Target, .texture = target_->sdl()});
+        logRendererCall(ctx, DrawOp{.kind = DrawOp::Kind::Clear, .color = {0, 0, 0, 0}});
+    }
     DrawState inner = childState(own);
     inner.transform = Affine{float(tw) / W, 0, 0, -float(th) / H, 0, float(th)};
     const auto& kids = getChildren();
@@ -121,6 +132,7 @@ void WaveGrid::visit(RenderContext& ctx, const DrawState& parentState) {
     draw(ctx, inner);
     for (; i < kids.size(); ++i) kids[i]->visit(ctx, inner);
     SDL_SetRenderTarget(ctx.renderer, previous);
+    if (ctx.log) logRendererCall(ctx, DrawOp{.kind = DrawOp::Kind::Target, .texture = previous});
     drawWarped(ctx, own, tw, th);
 }
 

@@ -9,6 +9,7 @@ and the generator code that makes it) in OUT/.stamps.json; only outputs whose
 stamp changed are made again. The same sources give byte-identical files."""
 
 import argparse
+import os
 import sys
 import time
 from pathlib import Path
@@ -52,11 +53,20 @@ BUILDERS = {
 }
 
 
+def _default_jobs():
+    """The make file hands its JOBS down through the environment, so a build's width reaches the content."""
+    try:
+        return max(1, int(os.environ.get("GK_CONTENT_JOBS", "2")))
+    except ValueError:
+        return 2
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", required=True, help="output folder (files are written flat)")
     ap.add_argument("--content", default=str(REPO / "content"), help="source folder")
-    ap.add_argument("--jobs", type=int, default=2, help="parallel workers (default 2)")
+    ap.add_argument("--jobs", type=int, default=_default_jobs(),
+                    help="parallel workers (default: $GK_CONTENT_JOBS, else 2)")
     ap.add_argument("--force", action="store_true", help="remake everything")
     ap.add_argument("--only", nargs="*", help="build only these output names")
     ap.add_argument("--quiet", action="store_true")
