@@ -13,8 +13,12 @@ namespace {
 Director* g_director = nullptr;
 }
 
-Director* Director::getInstance() { return g_director; }
-void Director::setInstance(Director* d) { g_director = d; }
+Director* Director::getInstance() {
+    return g_director;
+}
+void Director::setInstance(Director* d) {
+    g_director = d;
+}
 
 Director::Director() {
     input_.isActive = [this](Node* n) { return isNodeActive(n); };
@@ -73,10 +77,11 @@ void Director::beginReplace(Scene* s, float duration) {
     fade_.elapsed = 0;
     fade_.outgoing = running_;
     running_ = s;
-    Journal::get().record("scene", {{"op", "replace"},
-                                    {"class", s->getClassName()},
-                                    {"fade", duration},
-                                    {"from", fade_.outgoing ? fade_.outgoing->getClassName() : std::string()}});
+    Journal::get().record("scene",
+                          {{"op", "replace"},
+                           {"class", s->getClassName()},
+                           {"fade", duration},
+                           {"from", fade_.outgoing ? fade_.outgoing->getClassName() : std::string()}});
     s->attachNotify(true);
     if (duration <= 0) finishFade();
 }
@@ -96,11 +101,15 @@ void Director::finishFade() {
 // ---------------------------------------------------------------- design space
 
 Vec2 Director::pixelToDesign(Vec2 px) const {
-    return {px.x * design_.width / frame_.width, (frame_.height - px.y) * design_.height / frame_.height};
+    Rect v = getViewport();
+    return {(px.x - v.origin.x) * design_.width / v.size.width,
+            (v.origin.y + v.size.height - px.y) * design_.height / v.size.height};
 }
 
 Affine Director::designToPixels() const {
-    return {frame_.width / design_.width, 0, 0, -frame_.height / design_.height, 0, frame_.height};
+    Rect v = getViewport();
+    return {v.size.width / design_.width,    0,          0,
+            -v.size.height / design_.height, v.origin.x, v.origin.y + v.size.height};
 }
 
 // ---------------------------------------------------------------- frame
@@ -130,7 +139,15 @@ void Director::step(float dt) {
 
 void Director::render(RenderContext& ctx) {
     SDL_SetRenderDrawColor(ctx.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(ctx.renderer);
+    // A letterboxed frame keeps what lies around it (the runtime's backdrop) and draws nothing beyond it.
+    bool clipped = viewport_.size.width > 0;
+    if (clipped) {
+        SDL_Rect clip = pixelBox(viewport_);
+        SDL_RenderSetClipRect(ctx.renderer, &clip);
+        SDL_RenderFillRect(ctx.renderer, &clip);
+    } else {
+        SDL_RenderClear(ctx.renderer);
+    }
     ctx.designToPixels = designToPixels();
     ctx.drawCalls = 0;
     DrawState root;
@@ -152,6 +169,7 @@ void Director::render(RenderContext& ctx) {
         SDL_SetRenderDrawColor(ctx.renderer, 0, 0, 0, Uint8(std::clamp(overlay, 0, 255)));
         SDL_RenderFillRect(ctx.renderer, nullptr);
     }
+    if (clipped) SDL_RenderSetClipRect(ctx.renderer, nullptr);
 }
 
 // ---------------------------------------------------------------- node bookkeeping
@@ -174,7 +192,9 @@ void Director::adoptOrphan(Node* n) {
     }
 }
 
-void Director::bury(Node* n) { graveyard_.push_back(n); }
+void Director::bury(Node* n) {
+    graveyard_.push_back(n);
+}
 
 void Director::flushDeadNodes() {
     while (!graveyard_.empty() || !orphans_.empty()) {

@@ -16,8 +16,13 @@ SDL_Vertex vertex(Vec2 p, Color4B c, Vec2 uv) {
 }
 }  // namespace
 
-void drawTextureQuad(RenderContext& ctx, const Texture& tex, const Rect& src, float w, float h, const Affine& m,
-                     uint8_t opacity, Color3B color, bool flipX, bool flipY) {
+SDL_Rect pixelBox(const Rect& r) {
+    int x0 = int(std::lround(r.origin.x)), y0 = int(std::lround(r.origin.y));
+    return {x0, y0, int(std::lround(r.getMaxX())) - x0, int(std::lround(r.getMaxY())) - y0};
+}
+
+void drawTextureQuad(RenderContext& ctx, const Texture& tex, const Rect& src, float w, float h,
+                     const Affine& m, uint8_t opacity, Color3B color, bool flipX, bool flipY) {
     if (!ctx.renderer || w <= 0 || h <= 0) return;
     // Corners in pixels of the picture's top-left, top-right and bottom-left (texture orientation).
     float x0 = flipX ? w : 0, x1 = flipX ? 0 : w;
@@ -63,8 +68,9 @@ void drawTriangles(RenderContext& ctx, const Affine& m, const std::vector<Vec2>&
     SDL_RenderGeometry(ctx.renderer, nullptr, vs.data(), int(vs.size() / 3 * 3), nullptr, 0);
 }
 
-void drawTexturedTriangles(RenderContext& ctx, const Texture* tex, const Affine& m, const std::vector<Vec2>& pts,
-                           const std::vector<Vec2>& uvs, const std::vector<Color4B>& colors, bool additive) {
+void drawTexturedTriangles(RenderContext& ctx, const Texture* tex, const Affine& m,
+                           const std::vector<Vec2>& pts, const std::vector<Vec2>& uvs,
+                           const std::vector<Color4B>& colors, bool additive) {
     if (!ctx.renderer || pts.size() < 3) return;
     std::vector<SDL_Vertex> vs;
     vs.reserve(pts.size());

@@ -7,6 +7,7 @@
 #include "engine/Types.h"
 
 struct SDL_Renderer;
+struct SDL_Rect;
 
 namespace gk {
 
@@ -21,10 +22,13 @@ struct RenderContext {
 // rotated copy when the transform keeps right angles, textured triangles otherwise.
 void drawTextureQuad(RenderContext& ctx, const Texture& tex, const Rect& srcPixels, float w, float h,
                      const Affine& m, uint8_t opacity, Color3B color, bool flipX, bool flipY);
+// Whole pixels covered by a rectangle in pixels (edges rounded, so neighbouring boxes meet).
+SDL_Rect pixelBox(const Rect& r);
 // Untextured filled triangles (vertex positions in node space).
 void drawTriangles(RenderContext& ctx, const Affine& m, const std::vector<Vec2>& pts, Color4B c);
 // Textured triangles: positions in node space, uv in 0..1 of the texture.
-void drawTexturedTriangles(RenderContext& ctx, const Texture* tex, const Affine& m, const std::vector<Vec2>& pts,
-                           const std::vector<Vec2>& uvs, const std::vector<Color4B>& colors, bool additive = false);
+void drawTexturedTriangles(RenderContext& ctx, const Texture* tex, const Affine& m,
+                           const std::vector<Vec2>& pts, const std::vector<Vec2>& uvs,
+                           const std::vector<Color4B>& colors, bool additive = false);
 
 }  // namespace gk

@@ -9,17 +9,20 @@
 #include <string>
 
 #include "engine/Application.h"
+#include "engine/Letterbox.h"
 #include "engine/Render.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace gk {
 
 struct RuntimeOptions {
     bool headless = false;
     int width = 640, height = 1136;
+    bool sizeGiven = false;  // --size; otherwise a window opens at its remembered or largest fitting size
     bool seeded = false;
     uint64_t seed = 0;
     std::string dataDir, configFile, journalFile, scriptFile, contentDir;
@@ -37,14 +40,14 @@ bool parseOptions(int argc, char** argv, RuntimeOptions& out, std::string& error
 // What the game hands the driver so the engine can stay ignorant of it.
 struct GameHooks {
     std::function<std::unique_ptr<Application>()> makeApp;
-    std::function<void(int level)> startLevel;        // the driver's "level N"
+    std::function<void(int level)> startLevel;         // the driver's "level N"
     std::function<void(nlohmann::json&)> dumpGlobals;  // the game's shared globals by name
     // The command line's texts: --help, the usage lines after a bad option, --version.
     std::string helpText, usageText, versionText;
 };
 
 class Runtime {
-public:
+  public:
     explicit Runtime(RuntimeOptions opts);
     ~Runtime();
     // Creates window or surface, renderer, audio, store, director; false (with a log line) on failure.
@@ -62,9 +65,21 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
     double lastFrameCost() const { return lastFrameCost_; }
     void toggleFullscreen();
+    // The window's new size in pixels, as a real window reports it (the driver's "resize W H").
+    bool setWindowSize(int w, int h);
+    // Window size in pixels and the letterboxed frame inside it.
+    Size windowPixels() const { return Size(float(ctx_.pixelWidth), float(ctx_.pixelHeight)); }
 
-private:
+  private:
     void resize(int w, int h);
+    bool openWindow();
+    void drawFrame();
+    void rememberWindow();
+    bool resizeHeadless(int w, int h);
+    Backdrop backdrop_;
+    SDL_Texture* frameTarget_ = nullptr;  // a headless frame resized away from its first surface
+    bool deviceFixed_ = false;
+    WindowPlacement placement_;
     RuntimeOptions opts_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
