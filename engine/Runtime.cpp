@@ -242,7 +242,11 @@ void Runtime::resize(int w, int h) {
     if (!d) return;
     Size window{float(w), float(h)};
     if (!deviceFixed_) d->setFrameSize(deviceAreaFor(window));
-    d->setViewport(letterbox(window, d->getFrameSize()));
+    Rect v = letterbox(window, d->getFrameSize());
+    d->setViewport(v);
+    if (window_ && !opts_.headless)
+        log("Window %dx%d pixels: frame %.0fx%.0f at %.0f,%.0f", w, h, v.size.width, v.size.height,
+            v.origin.x + 0.0f, v.origin.y + 0.0f);
 }
 
 bool Runtime::openWindow() {
