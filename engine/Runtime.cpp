@@ -332,7 +332,9 @@ void Runtime::toggleFullscreen() {
     bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (!full) rememberWindow();  // the size to come back to
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    rememberWindow();
+    // Only the switch: the window manager may not have given the old size back yet.
+    placement_.fullscreen = !full;
+    rememberPlacement(placement_);
 }
 
 bool Runtime::pumpEvents() {
