@@ -225,7 +225,11 @@ TEST_P(LandscapeTest, FullScreenKeepsEveryButtonOnTheArt) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, LandscapeTest,
                          ::testing::Values(Landscape{1366, 768, true}, Landscape{1920, 1080, true},
-                                           Landscape{1366, 768, false}, Landscape{1920, 1080, false}));
+                                           Landscape{1366, 768, false}, Landscape{1920, 1080, false}),
+                         [](const ::testing::TestParamInfo<Landscape>& info) {
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h) +
+                                    (info.param.launched ? "_launched" : "_switched");
+                         });
 
 TEST_F(WindowFitTest, ResizeCommandRefusesNonsense) {
     start();
