@@ -265,9 +265,10 @@ bool Runtime::openWindow() {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
-    setWindowIcon(window_, "Glimmerkin_Icon.png");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    // After the renderer, which may have made the system window anew for its drawing.
+    setWindowIcon(window_, "Glimmerkin_Icon.png");
     return true;
 }
 

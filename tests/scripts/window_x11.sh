@@ -67,6 +67,8 @@ start_game() {
     "$bin" --data-dir data --journal journal.jsonl "$@" >game.log 2>&1 &
     game=$!
     pids+=($game)
+    # The first frame line comes once the renderer is made, which may replace the first system window.
+    until_ok 30 grep -q 'pixels: frame' game.log || fail "the window never drew a frame"
     until_ok 20 has_window || fail "no window appeared"
     win=$(game_window)
 }
