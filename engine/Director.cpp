@@ -102,11 +102,15 @@ void Director::finishFade() {
 // ---------------------------------------------------------------- design space
 
 Vec2 Director::pixelToDesign(Vec2 px) const {
-    return {px.x * design_.width / frame_.width, (frame_.height - px.y) * design_.height / frame_.height};
+    Rect v = getViewport();
+    return {(px.x - v.origin.x) * design_.width / v.size.width,
+            (v.origin.y + v.size.height - px.y) * design_.height / v.size.height};
 }
 
 Affine Director::designToPixels() const {
-    return {frame_.width / design_.width, 0, 0, -frame_.height / design_.height, 0, frame_.height};
+    Rect v = getViewport();
+    return {v.size.width / design_.width,    0,          0,
+            -v.size.height / design_.height, v.origin.x, v.origin.y + v.size.height};
 }
 
 // ---------------------------------------------------------------- frame
@@ -135,9 +139,17 @@ void Director::step(float dt) {
 }
 
 void Director::render(RenderContext& ctx) {
+    // A letterboxed frame keeps what lies around it (the runtime's backdrop) and draws nothing beyond it.
+    bool clipped = viewport_.size.width > 0 && !ctx.signatureOnly;
     if (!ctx.signatureOnly) {
         SDL_SetRenderDrawColor(ctx.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(ctx.renderer);
+        if (clipped) {
+            SDL_Rect clip = pixelBox(viewport_);
+            SDL_RenderSetClipRect(ctx.renderer, &clip);
+            SDL_RenderFillRect(ctx.renderer, &clip);
+        } else {
+            SDL_RenderClear(ctx.renderer);
+        }
         if (ctx.log) logRendererCall(ctx, DrawOp{.kind = DrawOp::Kind::Clear, .color = {0, 0, 0, 255}});
     }
     ctx.designToPixels = designToPixels();
@@ -168,6 +180,7 @@ void Director::render(RenderContext& ctx) {
             logRendererCall(ctx, DrawOp{.kind = DrawOp::Kind::Fill,
                                         .color = {0, 0, 0, Uint8(std::clamp(overlay, 0, 255))}});
     }
+    if (clipped) SDL_RenderSetClipRect(ctx.renderer, nullptr);
 }
 
 // ---------------------------------------------------------------- node bookkeeping

@@ -19,7 +19,7 @@
 namespace gk {
 
 class Director {
-public:
+  public:
     static Director* getInstance();
     // Replaces the process-wide director (tests and the runtime make a fresh one).
     static void setInstance(Director* d);
@@ -53,6 +53,12 @@ public:
     // The window size in pixels (readable before the design resolution is set).
     Size getFrameSize() const { return frame_; }
     void setFrameSize(Size s) { frame_ = s; }
+    // Where the frame is drawn, in window pixels (origin top-left): the whole window unless the runtime
+    // letterboxes it. The exact fit stretches the design space over this rectangle.
+    void setViewport(Rect r) { viewport_ = r; }
+    Rect getViewport() const {
+        return viewport_.size.width > 0 ? viewport_ : Rect(0, 0, frame_.width, frame_.height);
+    }
     // Window pixel (origin top-left) to design units (origin bottom-left), through the exact fit.
     Vec2 pixelToDesign(Vec2 px) const;
     Affine designToPixels() const;
@@ -77,7 +83,7 @@ public:
     // Called when a scene has been replaced and destroyed (the texture cache purges here).
     std::function<void(Scene*)> onSceneChanged;
 
-private:
+  private:
     struct Fade {
         bool active = false;
         double duration = 0, elapsed = 0;
@@ -96,6 +102,7 @@ private:
     InputDispatcher input_;
     Size design_{640, 1136};
     Size frame_{640, 1136};
+    Rect viewport_;
     double interval_ = 1.0 / 60.0;
     double time_ = 0;
     uint64_t frames_ = 0;

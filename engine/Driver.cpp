@@ -14,7 +14,9 @@
 namespace gk {
 
 namespace {
-double round3(double v) { return std::round(v * 1000.0) / 1000.0; }
+double round3(double v) {
+    return std::round(v * 1000.0) / 1000.0;
+}
 }  // namespace
 
 nlohmann::json dumpNode(const Node& n) {
@@ -68,9 +70,15 @@ void Driver::wait(double seconds) {
     for (long i = 0; i < frames && !d->hasEnded() && !stopSignal(); ++i) runtime_->frame();
 }
 
-void Driver::down(float x, float y) { Director::getInstance()->input().touchBegan(0, {x, y}); }
-void Driver::move(float x, float y) { Director::getInstance()->input().touchMoved(0, {x, y}); }
-void Driver::up(float x, float y) { Director::getInstance()->input().touchEnded(0, {x, y}); }
+void Driver::down(float x, float y) {
+    Director::getInstance()->input().touchBegan(0, {x, y});
+}
+void Driver::move(float x, float y) {
+    Director::getInstance()->input().touchMoved(0, {x, y});
+}
+void Driver::up(float x, float y) {
+    Director::getInstance()->input().touchEnded(0, {x, y});
+}
 
 void Driver::tap(float x, float y) {
     // A tap lasts one frame, as a quick finger does.
@@ -79,7 +87,9 @@ void Driver::tap(float x, float y) {
     up(x, y);
 }
 
-void Driver::backKey() { Director::getInstance()->input().keyReleased(InputDispatcher::kBackKeyCode); }
+void Driver::backKey() {
+    Director::getInstance()->input().keyReleased(InputDispatcher::kBackKeyCode);
+}
 
 void Driver::tilt(double x, double y, double z) {
     Acceleration a;
@@ -116,11 +126,26 @@ nlohmann::json Driver::dump() const {
     }
     j["store"] = store;
     j["inputEnabled"] = d->input().isEnabled();
+    dumpWindow(j);
     j["nodes"] = s ? dumpNode(*s) : nlohmann::json();
     return j;
 }
 
-bool Driver::shot(const std::string& path) { return runtime_->saveScreenshot(path); }
+bool Driver::shot(const std::string& path) {
+    return runtime_->saveScreenshot(path);
+}
+
+// The window's size and the rectangle the design area is drawn into, both in window pixels (origin top-left).
+void Driver::dumpWindow(nlohmann::json& j) const {
+    Size w = runtime_->windowPixels();
+    Rect v = Director::getInstance()->getViewport();
+    j["window"] = {w.width, w.height};
+    j["viewport"] = {round3(v.origin.x), round3(v.origin.y), round3(v.size.width), round3(v.size.height)};
+}
+
+bool Driver::resize(int w, int h) {
+    return runtime_->setWindowSize(w, h);
+}
 
 void Driver::monkey(int n) {
     std::mt19937 rng(uint32_t(opts_.seed * 2654435761u + 17));
@@ -227,6 +252,19 @@ bool Driver::command(const std::string& rawLine, std::string& error) {
     } else if (cmd == "monkey") {
         if (!needNumbers(1, v)) return false;
         monkey(int(v[0]));
+    } else if (cmd == "resize") {
+        if (!needNumbers(2, v)) return false;
+        if (v[0] < 1 || v[1] < 1 || v[0] > 8192 || v[1] > 8192 || !resize(int(v[0]), int(v[1]))) {
+            error = "resize needs a width and a height of 1 to 8192 pixels";
+            return false;
+        }
+    } else if (cmd == "pointer") {
+        std::string k;
+        if (!(in >> k) || (k != "mouse" && k != "touch")) {
+            error = "pointer is 'mouse' or 'touch'";
+            return false;
+        }
+        Director::getInstance()->input().setPointerIsMouse(k == "mouse");
     } else if (cmd == "gallery") {
         Director::getInstance()->replaceScene(makeWidgetGallery());
     } else if (cmd == "quit") {

@@ -1,6 +1,7 @@
 // The scripted driver: plays the game without a person. One command a line, '#' starts a comment:
 //   wait S | tap X Y | down X Y | move X Y | up X Y | key back | tilt X Y Z | level N
 //   shot FILE | dump FILE | monkey N | gallery (the engine's widget gallery) | quit
+//   resize W H (the window's new size in pixels) | pointer mouse|touch (what the following touches come from)
 // Points are in screen design units (origin bottom-left, 640 x 1136 mapped by the exact fit).
 // An unknown command or an unreadable file is an error naming the line (the program exits with status 2).
 #pragma once
@@ -15,7 +16,7 @@
 namespace gk {
 
 class Driver {
-public:
+  public:
     Driver(RuntimeOptions opts, GameHooks hooks);
     ~Driver();
     // Creates the runtime and launches the game; false on failure.
@@ -35,11 +36,13 @@ public:
     void tilt(double x, double y, double z);
     nlohmann::json dump() const;
     bool shot(const std::string& path);
+    bool resize(int w, int h);
     void monkey(int n);
     bool quitRequested() const { return quit_; }
     Runtime& runtime() { return *runtime_; }
 
-private:
+  private:
+    void dumpWindow(nlohmann::json& j) const;
     RuntimeOptions opts_;
     GameHooks hooks_;
     std::unique_ptr<Runtime> runtime_;

@@ -17,7 +17,7 @@
 namespace gk {
 
 class Touch {
-public:
+  public:
     int getId() const { return id_; }
     Vec2 getLocation() const { return location_; }  // world (design) units
     Vec2 getPreviousLocation() const { return previous_; }
@@ -29,11 +29,11 @@ public:
 };
 
 class Event {
-public:
+  public:
     void stopPropagation() { stopped_ = true; }
     bool isStopped() const { return stopped_; }
 
-private:
+  private:
     bool stopped_ = false;
 };
 
@@ -44,7 +44,7 @@ struct Acceleration {
 };
 
 class EventListener {
-public:
+  public:
     virtual ~EventListener() = default;
     void setEnabled(bool e) { enabled_ = e; }
     bool isEnabled() const { return enabled_; }
@@ -60,8 +60,10 @@ public:
 };
 
 class TouchOneByOneListener : public EventListener {
-public:
-    static std::shared_ptr<TouchOneByOneListener> create() { return std::make_shared<TouchOneByOneListener>(); }
+  public:
+    static std::shared_ptr<TouchOneByOneListener> create() {
+        return std::make_shared<TouchOneByOneListener>();
+    }
     void setSwallowTouches(bool s) { swallow_ = s; }
     bool isSwallowTouches() const { return swallow_; }
     std::function<bool(Touch*, Event*)> onTouchBegan;
@@ -72,8 +74,10 @@ public:
 };
 
 class TouchAllAtOnceListener : public EventListener {
-public:
-    static std::shared_ptr<TouchAllAtOnceListener> create() { return std::make_shared<TouchAllAtOnceListener>(); }
+  public:
+    static std::shared_ptr<TouchAllAtOnceListener> create() {
+        return std::make_shared<TouchAllAtOnceListener>();
+    }
     std::function<void(const std::vector<Touch*>&, Event*)> onTouchesBegan;
     std::function<void(const std::vector<Touch*>&, Event*)> onTouchesMoved;
     std::function<void(const std::vector<Touch*>&, Event*)> onTouchesEnded;
@@ -81,14 +85,14 @@ public:
 };
 
 class KeyboardListener : public EventListener {
-public:
+  public:
     static std::shared_ptr<KeyboardListener> create() { return std::make_shared<KeyboardListener>(); }
     // Raw key code (the back key is 6, as on the phone), and the engine's meaning of it.
     std::function<void(int rawCode, KeyCode key, Event*)> onKeyReleased;
 };
 
 class AccelerationListener : public EventListener {
-public:
+  public:
     static std::shared_ptr<AccelerationListener> create(std::function<void(const Acceleration&, Event*)> fn) {
         auto l = std::make_shared<AccelerationListener>();
         l->onAcceleration = std::move(fn);
@@ -98,7 +102,7 @@ public:
 };
 
 class InputDispatcher {
-public:
+  public:
     static constexpr int kBackKeyCode = 6;
 
     // Scene-graph priority: the listener lives and dies with `node`, and only hears while it runs.
@@ -122,6 +126,14 @@ public:
     void keyReleased(int rawCode);
     void acceleration(const Acceleration& a);
 
+    // The pointer behind the latest touch: a mouse pointer shows exactly where the child aims, a finger
+    // hides what lies under it. Touch screens (and the driver) are fingers.
+    void setPointerIsMouse(bool mouse) { pointerIsMouse_ = mouse; }
+    bool isPointerMouse() const { return pointerIsMouse_; }
+    // Whether a real accelerometer exists (otherwise the tilt comes from keys or a controller's stick).
+    void setHasAccelerometer(bool has) { hasAccelerometer_ = has; }
+    bool hasAccelerometer() const { return hasAccelerometer_; }
+
     void setAccelerometerEnabled(bool e) { accelEnabled_ = e; }
     bool isAccelerometerEnabled() const { return accelEnabled_; }
     const Acceleration& lastAcceleration() const { return lastAccel_; }
@@ -130,7 +142,7 @@ public:
     // Which nodes are allowed to hear: set by the director (the running scene, not a frozen one).
     std::function<bool(Node*)> isActive;
 
-private:
+  private:
     struct Claim {
         int id;
         Touch touch;
@@ -141,6 +153,8 @@ private:
     std::vector<Claim> claims_;
     bool enabled_ = true;
     bool accelEnabled_ = false;
+    bool pointerIsMouse_ = false;
+    bool hasAccelerometer_ = false;
     Acceleration lastAccel_;
     uint64_t nextOrder_ = 1;
     // Listeners in dispatch order.

@@ -57,6 +57,11 @@ bool RedrawGate::decide(RenderContext& probe) {
     return true;
 }
 
+SDL_Rect pixelBox(const Rect& r) {
+    int x0 = int(std::lround(r.origin.x)), y0 = int(std::lround(r.origin.y));
+    return {x0, y0, int(std::lround(r.getMaxX())) - x0, int(std::lround(r.getMaxY())) - y0};
+}
+
 void drawTextureQuad(RenderContext& ctx, const Texture& tex, const Rect& src, float w, float h,
                      const Affine& m, uint8_t opacity, Color3B color, bool flipX, bool flipY) {
     if (!ctx.renderer || w <= 0 || h <= 0) return;

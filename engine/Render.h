@@ -9,6 +9,7 @@
 #include "engine/Types.h"
 
 struct SDL_Renderer;
+struct SDL_Rect;
 
 namespace gk {
 
@@ -83,6 +84,8 @@ void drawTextureQuad(RenderContext& ctx, const Texture& tex, const Rect& srcPixe
                      const Affine& m, uint8_t opacity, Color3B color, bool flipX, bool flipY);
 // Appends a renderer call made outside the functions here (clear, fill, target, clip) to the context's log.
 void logRendererCall(RenderContext& ctx, DrawOp op);
+// Whole pixels covered by a rectangle in pixels (edges rounded, so neighbouring boxes meet).
+SDL_Rect pixelBox(const Rect& r);
 // Untextured filled triangles (vertex positions in node space).
 void drawTriangles(RenderContext& ctx, const Affine& m, const std::vector<Vec2>& pts, Color4B c);
 // Textured triangles: positions in node space, uv in 0..1 of the texture.

@@ -114,6 +114,7 @@ bool parseOptions(int argc, char** argv, RuntimeOptions& o, std::string& error) 
                 error = "bad --size '" + v + "' (expected WxH)";
                 return false;
             }
+            o.sizeGiven = true;
         } else if (a == "--seed") {
             if (!value(v)) return false;
             char* end = nullptr;
@@ -178,6 +179,8 @@ Runtime::~Runtime() {
     Audio::get().setBackend(nullptr);
     TextureCache::get().clear();
     setTextureRenderer(nullptr);
+    backdrop_.reset();
+    if (frameTarget_) SDL_DestroyTexture(frameTarget_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
@@ -195,6 +198,7 @@ bool Runtime::init() {
     if (opts_.seeded) random::seed(opts_.seed);
 
     files::setSearchPaths(contentSearchPaths(opts_));
+    Store::get().open(opts_.dataDir.empty() ? Store::defaultDataDir() : opts_.dataDir);
 
     if (opts_.headless) {
         if (opts_.renderer == "software") {
@@ -209,21 +213,7 @@ bool Runtime::init() {
         Audio::get().setBackend(makeSilentBackend());
         if (hasDefaultUrlOpener()) setUrlOpener(headlessUrlOpener);
     } else {
-        int w = opts_.width, h = opts_.height;
-        SDL_DisplayMode dm;
-        if (SDL_GetDesktopDisplayMode(0, &dm) == 0 && h > dm.h * 0.9) {
-            h = int(dm.h * 0.85);
-            w = h * 640 / 1136;
-        }
-        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                       (opts_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        window_ = SDL_CreateWindow("Glimmerkin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-        if (!window_) {
-            std::fprintf(stderr, "Cannot open a window: %s\n", SDL_GetError());
-            return false;
-        }
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!openWindow()) return false;
         auto mixer = makeMixerBackend();
         Audio::get().setBackend(mixer ? std::move(mixer) : makeSilentBackend());
     }
@@ -239,19 +229,100 @@ bool Runtime::init() {
     int pw = opts_.width, ph = opts_.height;
     if (window_ && !opts_.headless) SDL_GetRendererOutputSize(renderer_, &pw, &ph);
     resize(pw, ph);
-
-    Store::get().open(opts_.dataDir.empty() ? Store::defaultDataDir() : opts_.dataDir);
+    if (!opts_.headless) d->input().setHasAccelerometer(SDL_NumSensors() > 0);
     return true;
 }
 
+// The device area is taken from the window once, before the game fits itself to it; every later size only
+// moves and scales the letterboxed frame.
 void Runtime::resize(int w, int h) {
     ctx_.pixelWidth = w;
     ctx_.pixelHeight = h;
-    if (auto* d = Director::getInstance()) d->setFrameSize(Size(float(w), float(h)));
+    auto* d = Director::getInstance();
+    if (!d) return;
+    Size window{float(w), float(h)};
+    if (!deviceFixed_) d->setFrameSize(deviceAreaFor(window));
+    Rect v = letterbox(window, d->getFrameSize());
+    d->setViewport(v);
+    if (window_ && !opts_.headless)
+        log("Window %dx%d pixels: frame %.0fx%.0f at %.0f,%.0f", w, h, v.size.width, v.size.height,
+            v.origin.x + 0.0f, v.origin.y + 0.0f);
+}
+
+bool Runtime::openWindow() {
+    placement_ = initialPlacement(opts_.fullscreen);
+    if (opts_.sizeGiven)
+        placement_.w = opts_.width, placement_.h = opts_.height, placement_.positioned = false;
+    // Pictures drawn smaller or larger than their pixels are filtered, not sampled, on a real screen.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                   (placement_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    int x = placement_.positioned ? placement_.x : int(SDL_WINDOWPOS_CENTERED);
+    int y = placement_.positioned ? placement_.y : int(SDL_WINDOWPOS_CENTERED);
+    window_ = SDL_CreateWindow("Glimmerkin", x, y, placement_.w, placement_.h, flags);
+    if (!window_) {
+        std::fprintf(stderr, "Cannot open a window: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    // After the renderer, which may have made the system window anew for its drawing.
+    setWindowIcon(window_, "Glimmerkin_Icon.png");
+    return true;
+}
+
+// The windowed size and place (not the full-screen one) and whether the window was full screen.
+void Runtime::rememberWindow() {
+    if (!window_ || opts_.headless) return;
+    Uint32 flags = SDL_GetWindowFlags(window_);
+    placement_.fullscreen = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!placement_.fullscreen && !(flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) {
+        SDL_GetWindowPosition(window_, &placement_.x, &placement_.y);
+        SDL_GetWindowSize(window_, &placement_.w, &placement_.h);
+    }
+    rememberPlacement(placement_);
+}
+
+bool Runtime::setWindowSize(int w, int h) {
+    if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return false;
+    if (opts_.headless) return resizeHeadless(w, h);
+    if (!window_) return false;
+    SDL_SetWindowSize(window_, w, h);
+    return true;
+}
+
+// A headless software frame is a fixed surface: another size draws into a picture of that size instead.
+bool Runtime::resizeHeadless(int w, int h) {
+    if (surface_) {
+        if (frameTarget_) SDL_DestroyTexture(frameTarget_);
+        frameTarget_ = nullptr;
+        if (w != surface_->w || h != surface_->h) {
+            frameTarget_ =
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+            if (!frameTarget_) {
+                log("Cannot resize the headless frame to %dx%d: %s", w, h, SDL_GetError());
+                return false;
+            }
+            SDL_SetTextureBlendMode(frameTarget_, SDL_BLENDMODE_NONE);
+        }
+        SDL_SetRenderTarget(renderer_, frameTarget_);
+    } else if (window_) {
+        SDL_SetWindowSize(window_, w, h);
+    }
+    resize(w, h);
+    return true;
+}
+
+void Runtime::drawFrame() {
+    Director* d = Director::getInstance();
+    backdrop_.draw(ctx_, *d);
+    d->render(ctx_);
 }
 
 bool Runtime::launch(Application& app) {
     app_ = &app;
+    deviceFixed_ = true;
     bool ok = app.onLaunch();
     if (opts_.headless && std::getenv("GK_REPORT_FIRST_FRAME")) frame();
     return ok;
@@ -260,7 +331,11 @@ bool Runtime::launch(Application& app) {
 void Runtime::toggleFullscreen() {
     if (!window_) return;
     bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!full) rememberWindow();  // the size to come back to
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Only the switch: the window manager may not have given the old size back yet.
+    placement_.fullscreen = !full;
+    rememberPlacement(placement_);
 }
 
 bool Runtime::pumpEvents() {
@@ -268,9 +343,15 @@ bool Runtime::pumpEvents() {
     auto& in = d->input();
     int ww = 1, wh = 1;
     if (window_) SDL_GetWindowSize(window_, &ww, &wh);
-    auto toDesign = [&](float x, float y) {
-        Size des = d->getWinSize();
-        return Vec2(x / float(ww) * des.width, (1.0f - y / float(wh)) * des.height);
+    // Mouse positions come in window points, which a high-density screen spreads over several pixels.
+    float toPixelsX = float(ctx_.pixelWidth) / float(std::max(ww, 1));
+    float toPixelsY = float(ctx_.pixelHeight) / float(std::max(wh, 1));
+    auto toDesign = [&](float x, float y) { return d->pixelToDesign({x * toPixelsX, y * toPixelsY}); };
+    auto fingerToDesign = [&](float nx, float ny) {
+        return d->pixelToDesign({nx * float(ctx_.pixelWidth), ny * float(ctx_.pixelHeight)});
+    };
+    auto onBackdrop = [&](float x, float y) {
+        return !d->getViewport().containsPoint({x * toPixelsX, y * toPixelsY});
     };
     static float tiltX = 0, tiltY = 0;
     bool tiltChanged = false;
@@ -282,7 +363,9 @@ bool Runtime::pumpEvents() {
                 return false;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (onBackdrop(float(e.button.x), float(e.button.y))) break;  // a press beside the game
                 mouseDown_ = true;
+                in.setPointerIsMouse(true);
                 in.touchBegan(0, toDesign(float(e.button.x), float(e.button.y)));
                 break;
             case SDL_MOUSEMOTION:
@@ -297,8 +380,9 @@ bool Runtime::pumpEvents() {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                Vec2 p(e.tfinger.x * d->getWinSize().width, (1.0f - e.tfinger.y) * d->getWinSize().height);
+                Vec2 p = fingerToDesign(e.tfinger.x, e.tfinger.y);
                 int id = int(e.tfinger.fingerId % 1000) + 1;
+                in.setPointerIsMouse(false);
                 if (e.type == SDL_FINGERDOWN) in.touchBegan(id, p);
                 if (e.type == SDL_FINGERMOTION) in.touchMoved(id, p);
                 if (e.type == SDL_FINGERUP) in.touchEnded(id, p);
@@ -379,7 +463,7 @@ void Runtime::frame() {
     if (!firstFrameReported_) {
         firstFrameReported_ = true;
         if (std::getenv("GK_REPORT_FIRST_FRAME")) {
-            if (opts_.headless) d->render(ctx_);
+            if (opts_.headless) drawFrame();
             std::fprintf(stderr, "first frame after %.1f ms\n", secondsSinceProcessStart() * 1000.0);
         }
     }
@@ -394,7 +478,7 @@ void Runtime::presentIfChanged() {
         return;
     }
     ++framesDrawn_;
-    d->render(ctx_);
+    drawFrame();
     SDL_RenderPresent(renderer_);
 }
 
@@ -427,11 +511,10 @@ void Runtime::noteEvent(const SDL_Event& e) {
 }
 
 bool Runtime::saveScreenshot(const std::string& path) {
-    Director* d = Director::getInstance();
-    d->render(ctx_);
+    drawFrame();
     SDL_Surface* out = surface_;
     bool owned = false;
-    if (!surface_) {
+    if (!surface_ || frameTarget_) {
         out = SDL_CreateRGBSurfaceWithFormat(0, ctx_.pixelWidth, ctx_.pixelHeight, 32,
                                              SDL_PIXELFORMAT_ARGB8888);
         if (!out) return false;
@@ -461,6 +544,7 @@ int Runtime::runWindowed(Application& app) {
         else
             next = now;  // running late: don't try to catch up with a burst of frames
     }
+    rememberWindow();
     return 0;
 }
 

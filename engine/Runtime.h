@@ -9,18 +9,21 @@
 #include <string>
 
 #include "engine/Application.h"
+#include "engine/Letterbox.h"
 #include "engine/Render.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 union SDL_Event;
+struct SDL_Texture;
 
 namespace gk {
 
 struct RuntimeOptions {
     bool headless = false;
     int width = 640, height = 1136;
+    bool sizeGiven = false;  // --size; otherwise a window opens at its remembered or largest fitting size
     bool seeded = false;
     uint64_t seed = 0;
     std::string dataDir, configFile, journalFile, scriptFile, contentDir;
@@ -66,6 +69,10 @@ class Runtime {
     // Window frames drawn and frames left as they were (nothing on the screen changed).
     uint64_t framesDrawn() const { return framesDrawn_; }
     uint64_t framesKept() const { return framesKept_; }
+    // The window's new size in pixels, as a real window reports it (the driver's "resize W H").
+    bool setWindowSize(int w, int h);
+    // Window size in pixels and the letterboxed frame inside it.
+    Size windowPixels() const { return Size(float(ctx_.pixelWidth), float(ctx_.pixelHeight)); }
 
   private:
     void resize(int w, int h);
@@ -73,6 +80,14 @@ class Runtime {
     void presentIfChanged();
     // Window events that lose the picture, and input, which keeps the window lively for a while.
     void noteEvent(const SDL_Event& e);
+    bool openWindow();
+    void drawFrame();
+    void rememberWindow();
+    bool resizeHeadless(int w, int h);
+    Backdrop backdrop_;
+    SDL_Texture* frameTarget_ = nullptr;  // a headless frame resized away from its first surface
+    bool deviceFixed_ = false;
+    WindowPlacement placement_;
     RuntimeOptions opts_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

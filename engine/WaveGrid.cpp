@@ -117,6 +117,10 @@ void WaveGrid::visit(RenderContext& ctx, const DrawState& parentState) {
     }
     // Children into the picture: node space to target pixels, y down.
     SDL_Texture* previous = SDL_GetRenderTarget(ctx.renderer);
+    // Switching between pictures forgets the clip (a letterboxed frame's edges), so it is put back after.
+    SDL_Rect clip{};
+    bool clipped = SDL_RenderIsClipEnabled(ctx.renderer);
+    if (clipped) SDL_RenderGetClipRect(ctx.renderer, &clip);
     SDL_SetRenderTarget(ctx.renderer, target_->sdl());
     SDL_SetRenderDrawColor(ctx.renderer, 0, 0, 0, 0);
     SDL_RenderClear(ctx.renderer);
@@ -132,6 +136,7 @@ void WaveGrid::visit(RenderContext& ctx, const DrawState& parentState) {
     draw(ctx, inner);
     for (; i < kids.size(); ++i) kids[i]->visit(ctx, inner);
     SDL_SetRenderTarget(ctx.renderer, previous);
+    if (clipped) SDL_RenderSetClipRect(ctx.renderer, &clip);
     if (ctx.log) logRendererCall(ctx, DrawOp{.kind = DrawOp::Kind::Target, .texture = previous});
     drawWarped(ctx, own, tw, th);
 }

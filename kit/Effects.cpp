@@ -6,6 +6,7 @@
 
 #include "engine/Action.h"
 #include "engine/Audio.h"
+#include "engine/Director.h"
 #include "engine/Platform.h"
 #include "kit/Particle_Support.h"
 
@@ -108,4 +109,9 @@ std::string Numbered(const char* format, ...) {
     if (length > 0) std::vsnprintf(name.data(), name.size() + 1, format, again);
     va_end(again);
     return name;
+}
+
+gk::Vec2 Finger_Lift(gk::Vec2 lift) {
+    gk::Director* d = gk::Director::getInstance();
+    return d && d->input().isPointerMouse() ? gk::Vec2(0, 0) : lift;
 }

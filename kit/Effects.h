@@ -40,6 +40,10 @@ void Particle_Keep(gk::ParticleSystem* system);
 // deeper node against its unscaled content size centred on its position converted into `parent`'s space.
 bool Object_Touch(gk::Node* parent, gk::Node* node, gk::Vec2 point);
 
+// How far a carried piece rides above the touch so that a finger does not hide it. A mouse pointer hides
+// nothing, so with a mouse the piece sits under the pointer: what the child sees there is what is dropped.
+gk::Vec2 Finger_Lift(gk::Vec2 lift);
+
 // A numbered content name or key such as "BS_Balloon_%d.png" or "Dress_Item_Lock_%d_%d" filled in; the
 // compiler checks a literal format against its numbers.
 std::string Numbered(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -67,6 +67,10 @@ gk::Label* Mini_Game::Create_Score_Box(gk::Sprite*& box, gk::Vec2 position, gk::
     return label;
 }
 
+float Mini_Game::Tool_Hang() const {
+    return Tool ? Tool->getContentSize().height * Tool->getScaleY() * (0.5f - Tool->getAnchorPoint().y) : 0;
+}
+
 gk::Vec2 Mini_Game::Touch_Point(gk::Touch* touch) const {
     return convertToNodeSpace(touch->getLocation());
 }
@@ -118,7 +122,8 @@ void Mini_Game::Click_Common_Action(gk::Sprite* sprite, const std::string& pictu
     Tool->setTexture(picture);
     Tool->setVisible(true);
     Tool->setScale(Item_Scale);
-    Tool->setAnchorPoint({0.5f, 0.0f});
+    // Hung from its bottom edge the tool rides above a finger; with a mouse its centre is at the pointer.
+    Tool->setAnchorPoint({0.5f, 0.5f - Finger_Lift({0, 0.5f}).y});
     Tool->setPosition(position);
     Tool->setFlippedX(false);
     if (Hand) Hand->Hide_All();

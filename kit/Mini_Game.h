@@ -118,4 +118,6 @@ class Mini_Game : public gk::Layer {
     gk::Label* Create_Score_Box(gk::Sprite*& box, gk::Vec2 position, gk::Color4B textColor, int z = 0);
     // A touch's point in this layer's space.
     gk::Vec2 Touch_Point(gk::Touch* touch) const;
+    // From the tool node's anchor down to its centre (it hangs above a finger, see Finger_Lift).
+    float Tool_Hang() const;
 };

@@ -174,7 +174,7 @@ bool Food_Collect::onTouchBegan(gk::Touch* touch, gk::Event*) {
 }
 
 void Food_Collect::onTouchMoved(gk::Touch* touch, gk::Event*) {
-    if (Is_Dragging) Drag_Picture->setPosition(Touch_Point(touch) + gk::Vec2(0, 65));
+    if (Is_Dragging) Drag_Picture->setPosition(Touch_Point(touch) + Finger_Lift({0, 65}));
 }
 
 void Food_Collect::onTouchEnded(gk::Touch*, gk::Event*) {

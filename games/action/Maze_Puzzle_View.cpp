@@ -27,6 +27,9 @@ constexpr std::array<Layout, Maze_Puzzle_View::Layouts + 1> Layout_Of{{{},
                                                                        {{329, 381}, {210, 367}, {373, 357}}}};
 const char* const Shape_File = "Maze_Puzzle_Path.plist";
 
+// Whether this visit to the maze has shown the arrow-key picture.
+bool Keys_Hint_Shown = false;
+
 }  // namespace
 
 Maze_Puzzle_View::Maze_Puzzle_View() = default;
@@ -71,6 +74,18 @@ bool Maze_Puzzle_View::init() {
     Tilt_Hint = Add_Picture(this, "MPV_HandIndiction.png", {-10 - Max_Gap_WIDTH, 575});
     Tilt_Hint->setScale(Item_Scale - 0.1f);
     Tilt_Hint->setAnchorPoint({0.1f, 0.2f});
+    Keys_Hint = Add_Picture(this, "MPV_Arrow_Keys.png", {330, 800});
+    Keys_Hint->setScale(Item_Scale);
+    Keys_Hint->setLocalZOrder(10);  // over the screen's frame picture
+    Keys_Hint->setOpacity(0);
+    Keys_Hint->setVisible(false);
+    // A visit starts when the maze is entered from another screen, not when it follows itself with a new
+    // board.
+    gk::Scene* from = gk::Director::getInstance()->getRunningScene();
+    bool next_board = false;
+    for (gk::Node* child : from ? from->getChildren() : std::vector<gk::Node*>{})
+        next_board = next_board || dynamic_cast<Maze_Puzzle_View*>(child) != nullptr;
+    if (!next_board) Keys_Hint_Shown = false;
 
     Maze_Body = Static_Body(Maze[size_t(MAZE_LVL)], Numbered("MPV_Lvl_%d", MAZE_LVL));
 
@@ -108,8 +123,15 @@ b2Body* Maze_Puzzle_View::Static_Body(gk::Sprite* picture, const std::string& sh
     return body;
 }
 
-// The tilt hint rocks like a tilted phone, then fades.
+// The tilt hint rocks like a tilted phone, then fades. Without a tilt sensor the arrow keys (or a stick) tilt
+// the board: their picture shows once a visit.
 void Maze_Puzzle_View::Enter_Effect() {
+    if (!gk::Director::getInstance()->input().hasAccelerometer() && !Keys_Hint_Shown) {
+        Keys_Hint_Shown = true;
+        Keys_Hint->setVisible(true);
+        Keys_Hint->runAction(
+            gk::Sequence::create(gk::FadeIn(0.3f), gk::DelayTime(4.5f), gk::FadeOut(0.5f), gk::Hide()));
+    }
     Tilt_Hint->runAction(gk::Sequence::create(
         gk::Repeat::create(
             gk::Sequence::create(gk::RotateTo(0.5f, 30), gk::RotateTo(0.5f, 0), gk::ScaleTo(0.2f, Item_Scale),

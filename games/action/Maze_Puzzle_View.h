@@ -35,6 +35,7 @@ class Maze_Puzzle_View : public Mini_Game {
     gk::Sprite* Hole = nullptr;
     gk::Sprite* Ball = nullptr;
     gk::Sprite* Tilt_Hint = nullptr;
+    gk::Sprite* Keys_Hint = nullptr;  // the arrow keys and a stick, where no tilt sensor exists
     gk::Vec2 Touch_At;
 
     // --- creation ---

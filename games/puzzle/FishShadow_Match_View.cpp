@@ -245,7 +245,7 @@ void FishShadow_Match_View::Tool_End() {
     if (Round_State == 0 && Selected_Thumb >= 1) {
         gk::Sprite* thumb = Fish_Thumb[size_t(Selected_Thumb)];
         gk::Vec2 home = thumb->getPosition();
-        home.y -= Tool->getContentSize().height * Tool->getScaleY() / 2;  // the tool hangs from its bottom
+        home.y -= Tool_Hang();
         Tool->stopAllActions();
         Tool->runAction(gk::Sequence::create(gk::MoveTo(0.2f, home), gk::Hide()));
         thumb->runAction(gk::Sequence::create(gk::DelayTime(0.2f), gk::Show(),

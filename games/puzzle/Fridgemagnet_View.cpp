@@ -250,7 +250,7 @@ void Fridgemagnet_View::onTouchMoved(gk::Touch* touch, gk::Event*) {
         magnet->setRotation(angle);
         gk::log("Sticker_Layer->getChildByTag(%d)", Selected_Magnet);
     } else if (Is_Dragging) {
-        magnet->setPosition(Sticker_Layer->convertToNodeSpace(convertToWorldSpace(p + gk::Vec2(0, 50))));
+        magnet->setPosition(Sticker_Layer->convertToNodeSpace(convertToWorldSpace(p + Finger_Lift({0, 50}))));
     }
 }
 
@@ -270,7 +270,7 @@ void Fridgemagnet_View::onTouchEnded(gk::Touch* touch, gk::Event*) {
     gk::Audio::get().stopEffect(Last_Sound);
     gk::Audio::get().playEffect("FMV_Wrong_SFX.mp3");
     Burst->setPosition(
-        Sticker_Layer->convertToNodeSpace(convertToWorldSpace(Touch_Point(touch) + gk::Vec2(0, 50))));
+        Sticker_Layer->convertToNodeSpace(convertToWorldSpace(Touch_Point(touch) + Finger_Lift({0, 50}))));
     Burst->resetSystem();
     magnet->runAction(gk::Sequence::create(gk::ScaleTo(0.1f, 0), gk::CallFunc::create([this, magnet] {
                                                magnet->removeFromParent();

@@ -179,7 +179,7 @@ void HalfPuzzle::Tool_End() {
     gk::Sprite* thumb = Half_Thumb[size_t(Selected_Piece)];
     if (!thumb) return;
     gk::Vec2 home = convertToNodeSpace(Half_Panel->convertToWorldSpace(thumb->getPosition()));
-    home.y -= Tool->getContentSize().height * Tool->getScaleY() / 2;  // the tool hangs from its bottom
+    home.y -= Tool_Hang();
     Tool->runAction(gk::Sequence::create(gk::MoveTo(0.2f, home), gk::Hide()));
     thumb->runAction(gk::Sequence::create(gk::DelayTime(0.2f), gk::Show()));
 }

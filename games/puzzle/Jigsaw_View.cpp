@@ -221,7 +221,7 @@ void Jigsaw_View::Tool_End() {
     if (Selected_Piece < 1 || Selected_Piece > Piece_Count) return;
     gk::Sprite* thumb = Thumb[size_t(Selected_Piece)];
     gk::Vec2 home = convertToNodeSpace(Piece_Panel->convertToWorldSpace(thumb->getPosition()));
-    home.y -= Tool->getContentSize().height * Tool->getScaleY() / 2;  // the tool hangs from its bottom
+    home.y -= Tool_Hang();
     Tool->runAction(gk::Sequence::create(gk::MoveTo(0.2f, home), gk::Hide()));
     thumb->runAction(gk::Sequence::create(gk::DelayTime(0.2f), gk::Show()));
 }
