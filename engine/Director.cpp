@@ -129,7 +129,10 @@ void Director::step(float dt) {
         if (fade_.elapsed >= fade_.duration - 1e-9) finishFade();
     }
     auto active = [this](Node* n) { return isNodeActive(n); };
+    // Scheduled callbacks run at this frame's time: what they start counts its time from here.
+    actions_.setDeferNew(true);
     scheduler_.tick(dt, active);
+    actions_.setDeferNew(false);
     actions_.tick(dt, active);
     flushDeadNodes();
 }
