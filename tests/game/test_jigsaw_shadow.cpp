@@ -130,6 +130,26 @@ TEST_F(JigsawTest, OnlyADropNearItsOwnPlacePlacesThePiece) {
     driver().up(slot1.x, slot1.y);
 }
 
+// The snapping distance is inclusive for every piece: dropped exactly 20 units off, on either axis and in
+// either direction, each of the nine pieces goes in.
+TEST_F(JigsawTest, EveryPieceSnapsAtExactlyTheSnappingDistance) {
+    const Vec2 corners[] = {{20, 20}, {-20, 20}, {20, -20}, {-20, -20}};
+    for (int n = 1; n <= Jigsaw_View::Piece_Count; ++n) {
+        int i = inSlot(1);
+        ASSERT_NE(i, 0) << "placement " << n;
+        const Vec2 off = corners[size_t(n) % 4];
+        drag(i, target(i) + off);
+        EXPECT_TRUE(view()->Piece[size_t(i)]->isVisible())
+            << "piece " << i << " at " << off.x << "," << off.y;
+        if (!view()->Piece[size_t(i)]->isVisible()) {  // keep the round going
+            driver().wait(0.3);
+            drag(i, target(i));
+        }
+        driver().wait(1.3);
+    }
+    EXPECT_EQ(effectsPlayed("Wrong_tap.mp3"), 0);
+}
+
 // ---------------------------------------------------------------- shadow match
 
 class ShadowMatchTest : public GameFixture {
