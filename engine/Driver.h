@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 
 #include "engine/Node.h"
@@ -45,6 +46,8 @@ private:
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<Application> app_;
     bool quit_ = false;
+    // One seeded stream for every `monkey` line of a run, so later lines go on where earlier ones stopped.
+    std::unique_ptr<std::mt19937> monkeyRng_;
 };
 
 // The node tree as JSON (the "nodes" member of a dump).
