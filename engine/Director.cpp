@@ -60,7 +60,8 @@ void Director::runWithScene(Scene* s) {
     adoptOrphan(s);
     running_ = s;
     s->attachNotify(true);
-    Journal::get().record("scene", {{"op", "run"}, {"class", s->getClassName()}});
+    Journal::get().record("scene",
+                          {{"op", "run"}, {"class", s->getClassName()}, {"layer", s->layerClassName()}});
 }
 
 void Director::replaceScene(Scene* s, float fadeDuration) {
@@ -81,8 +82,10 @@ void Director::beginReplace(Scene* s, float duration) {
     Journal::get().record("scene",
                           {{"op", "replace"},
                            {"class", s->getClassName()},
+                           {"layer", s->layerClassName()},
                            {"fade", duration},
-                           {"from", fade_.outgoing ? fade_.outgoing->getClassName() : std::string()}});
+                           {"from", fade_.outgoing ? fade_.outgoing->getClassName() : std::string()},
+                           {"fromLayer", fade_.outgoing ? fade_.outgoing->layerClassName() : std::string()}});
     s->attachNotify(true);
     if (duration <= 0) finishFade();
 }
