@@ -62,13 +62,17 @@ gk::Scene* LevelScreen::createScene() {
     return scene;
 }
 
-gk::Vec2 LevelScreen::Paged_Place(int k) {
+gk::Vec2 LevelScreen::Paged_Place(int k, int shown) {
     k = std::clamp(k, 1, Thumb_Count);
-    // Page 2's last row: the 25th thumbnail is centred; the 26th and 27th (only when the phone levels are
-    // not among the shown ones, so nothing sits in the corners) take the two free places beside it.
-    if (k == 25) return {kColumn[1], kRow[2]};
-    if (k == 26) return {kColumn[0], kRow[2]};
-    if (k == 27) return {kColumn[2], kRow[2]};
+    // Page 2's last row holds the 25th paged thumbnail and, only when a phone level is not among the shown
+    // ones, the 26th and 27th. They read left to right in order: one is centred, two stand at the sides.
+    constexpr int Row_Start = 25;
+    if (k >= Row_Start) {
+        const int in_row = std::clamp(shown - Row_Start + 1, 1, 3);
+        static constexpr int Columns[3][3] = {{1, 1, 1}, {0, 2, 2}, {0, 1, 2}};
+        const int at = std::min(k - Row_Start, 2);
+        return {kColumn[Columns[in_row - 1][at]], kRow[2]};
+    }
     int index = (k - 1) % Per_Page;
     return {kColumn[index % 3], kRow[index / 3]};
 }
@@ -160,6 +164,9 @@ void LevelScreen::Build_Pages() {
         Page_View->insertPage(Pages[p], p);
     }
 
+    int shown_paged = 0;
+    for (int j = 1; j <= std::min(Total_Show_Lvl, int(Thumb_Count)); ++j)
+        shown_paged += !Is_Phone_Level(Show_Lvl_Thumb[j]);
     int paged = 0;
     for (int j = 1; j <= Thumb_Count; ++j) {
         int v = Show_Lvl_Thumb[j];
@@ -180,7 +187,7 @@ void LevelScreen::Build_Pages() {
             addChild(thumb, 1);
         } else {
             ++paged;
-            thumb->setPosition(Paged_Place(paged));
+            thumb->setPosition(Paged_Place(paged, shown_paged));
             Pages[Paged_Page(paged)]->addChild(thumb);
         }
         thumb->addTouchEventListener([this](gk::Ref* s, gk::TouchEventType t) { Level_Thumb_Click(s, t); });

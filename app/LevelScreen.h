@@ -27,7 +27,8 @@ class LevelScreen : public gk::Layer {
     virtual bool init();
 
     // Where the k-th paged thumbnail (k = 1..27) goes, in its page's coordinates, and on which page.
-    static gk::Vec2 Paged_Place(int k);
+    // The place of the k-th paged thumbnail when `shown` paged thumbnails are visible in all.
+    static gk::Vec2 Paged_Place(int k, int shown);
     static int Paged_Page(int k);
     // Place of a phone level's button (24 bottom left, 25 bottom right), in the layer's coordinates.
     static gk::Vec2 Phone_Place(int level);

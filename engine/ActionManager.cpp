@@ -23,7 +23,7 @@ Action* ActionManager::add(Node* target, ActionPtr action) {
     }
     action->setRunState(std::make_shared<Action::RunState>());
     action->startWithTarget(target);
-    e->actions.push_back({action, ticking_});
+    e->actions.push_back({action, ticking_ || deferNew_});
     return action.get();
 }
 

@@ -21,6 +21,10 @@ public:
     Action* getByTag(const Node* target, int tag) const;
     int count(const Node* target) const;
     void tick(float dt, const std::function<bool(Node*)>& active);
+    // While set, newly run actions first step in the next frame, as those run during the action tick do. The
+    // director sets it around the scheduler's tick: its callbacks happen at this frame's time, so an action
+    // they start has had no time yet and must not be given this frame's step.
+    void setDeferNew(bool d) { deferNew_ = d; }
     void clear();
 
 private:
@@ -37,6 +41,7 @@ private:
     std::vector<std::shared_ptr<Entry>> order_;
     std::unordered_map<const Node*, std::shared_ptr<Entry>> byNode_;
     bool ticking_ = false;
+    bool deferNew_ = false;
     static void stopRunning(Running& r);
 };
 

@@ -70,6 +70,8 @@ void Button::draw(RenderContext& ctx, const DrawState& state) {
 void Button::dumpProps(nlohmann::json& out) const {
     Widget::dumpProps(out);
     if (!normalFile_.empty()) out["picture"] = normalFile_;
+    if (!pressedFile_.empty()) out["pressedPicture"] = pressedFile_;
+    if (!disabledFile_.empty()) out["disabledPicture"] = disabledFile_;
 }
 
 }  // namespace gk

@@ -60,7 +60,8 @@ void Director::runWithScene(Scene* s) {
     adoptOrphan(s);
     running_ = s;
     s->attachNotify(true);
-    Journal::get().record("scene", {{"op", "run"}, {"class", s->getClassName()}});
+    Journal::get().record("scene",
+                          {{"op", "run"}, {"class", s->getClassName()}, {"layer", s->layerClassName()}});
 }
 
 void Director::replaceScene(Scene* s, float fadeDuration) {
@@ -81,8 +82,10 @@ void Director::beginReplace(Scene* s, float duration) {
     Journal::get().record("scene",
                           {{"op", "replace"},
                            {"class", s->getClassName()},
+                           {"layer", s->layerClassName()},
                            {"fade", duration},
-                           {"from", fade_.outgoing ? fade_.outgoing->getClassName() : std::string()}});
+                           {"from", fade_.outgoing ? fade_.outgoing->getClassName() : std::string()},
+                           {"fromLayer", fade_.outgoing ? fade_.outgoing->layerClassName() : std::string()}});
     s->attachNotify(true);
     if (duration <= 0) finishFade();
 }
@@ -133,7 +136,10 @@ void Director::step(float dt) {
         if (fade_.elapsed >= fade_.duration - 1e-9) finishFade();
     }
     auto active = [this](Node* n) { return isNodeActive(n); };
+    // Scheduled callbacks run at this frame's time: what they start counts its time from here.
+    actions_.setDeferNew(true);
     scheduler_.tick(dt, active);
+    actions_.setDeferNew(false);
     actions_.tick(dt, active);
     flushDeadNodes();
 }

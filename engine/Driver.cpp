@@ -106,14 +106,7 @@ nlohmann::json Driver::dump() const {
     j["time"] = round3(d->getTime());
     Scene* s = d->getRunningScene();
     j["scene"] = s ? s->getClassName() : std::string();
-    std::string layer;
-    if (s)
-        for (Node* c : s->getChildren())
-            if (c->getClassName() != "Layer" && c->getClassName() != "Node") {
-                layer = c->getClassName();
-                break;
-            }
-    j["layer"] = layer;
+    j["layer"] = s ? s->layerClassName() : std::string();
     nlohmann::json globals = nlohmann::json::object();
     if (hooks_.dumpGlobals) hooks_.dumpGlobals(globals);
     j["globals"] = globals;
@@ -148,7 +141,8 @@ bool Driver::resize(int w, int h) {
 }
 
 void Driver::monkey(int n) {
-    std::mt19937 rng(uint32_t(opts_.seed * 2654435761u + 17));
+    if (!monkeyRng_) monkeyRng_ = std::make_unique<std::mt19937>(uint32_t(opts_.seed * 2654435761u + 17));
+    std::mt19937& rng = *monkeyRng_;
     auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
     Director* d = Director::getInstance();
     for (int i = 0; i < n && !d->hasEnded() && !stopSignal(); ++i) {

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 
 #include "engine/Node.h"
@@ -48,6 +49,8 @@ class Driver {
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<Application> app_;
     bool quit_ = false;
+    // One seeded stream for every `monkey` line of a run, so later lines go on where earlier ones stopped.
+    std::unique_ptr<std::mt19937> monkeyRng_;
 };
 
 // The node tree as JSON (the "nodes" member of a dump).

@@ -1,5 +1,7 @@
 #include "engine/Menu.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Director.h"
 #include "engine/Render.h"
 
@@ -51,6 +53,13 @@ void MenuItemImage::activate() {
     if (!enabled_ || !callback_) return;
     auto cb = callback_;
     cb(this);
+}
+
+void MenuItemImage::dumpProps(nlohmann::json& out) const {
+    if (normal_) out["picture"] = normal_->name();
+    if (selectedTex_) out["selectedPicture"] = selectedTex_->name();
+    if (disabled_) out["disabledPicture"] = disabled_->name();
+    if (selected_) out["selected"] = true;
 }
 
 bool MenuItemImage::containsWorldPoint(Vec2 p) const {

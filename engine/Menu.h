@@ -36,6 +36,7 @@ class MenuItemImage : public Node {
 
     void draw(RenderContext& ctx, const DrawState& state) override;
     const char* getTypeName() const override { return "MenuItemImage"; }
+    void dumpProps(nlohmann::json& out) const override;
 
   protected:
     MenuItemImage() { anchor_ = Vec2(0.5f, 0.5f); }

@@ -384,4 +384,10 @@ Scene::Scene() {
 
 Scene* Scene::create() { return adopt(new Scene()); }
 
+std::string Scene::layerClassName() const {
+    for (Node* c : getChildren())
+        if (c->getClassName() != "Layer" && c->getClassName() != "Node") return c->getClassName();
+    return {};
+}
+
 }  // namespace gk

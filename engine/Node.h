@@ -242,6 +242,9 @@ class Scene : public Node {
 public:
     static Scene* create();
     const char* getTypeName() const override { return "Scene"; }
+    // The class of the screen's own layer: the first child that is more than a plain layer or node; empty
+    // when there is none.
+    std::string layerClassName() const;
 
 protected:
     Scene();

@@ -251,6 +251,20 @@ void PhysicsScene::step(float dt) {
     }
 }
 
+bool PhysicsBody::isStanding() const {
+    if (!body_) return false;
+    for (const b2ContactEdge* e = body_->GetContactList(); e; e = e->next) {
+        b2Contact* c = e->contact;
+        if (!c->IsTouching()) continue;
+        b2WorldManifold m;
+        c->GetWorldManifold(&m);
+        // The normal points from fixture A to fixture B; turn it to point from the other body into this one.
+        const float up = c->GetFixtureA()->GetBody() == body_ ? -m.normal.y : m.normal.y;
+        if (up > std::fabs(m.normal.x)) return true;
+    }
+    return false;
+}
+
 void PhysicsScene::update(float dt) {
     if (autoStep_) step(dt);
 }

@@ -48,6 +48,9 @@ class PhysicsBody {
     static constexpr float kRestSpeed = 0.5f;
     void setVelocity(Vec2 v);
     Vec2 getVelocity() const;
+    // Standing on something: a touching contact with a body beneath, whose surface pushes this one upwards
+    // more than sideways. A head bumping into a body above, or a side scrape, does not count.
+    bool isStanding() const;
     Size getSize() const { return size_; }
     const PhysicsMaterial& getMaterial() const { return material_; }
     Node* getNode() const { return node_.get(); }

@@ -104,7 +104,9 @@ void Scheduler::tick(float dt, const std::function<bool(Node*)>& active) {
             double due = t->firstDone ? t->interval : t->delay;
             if (t->elapsed + 1e-9 < due) break;
             t->elapsed -= due;
-            if (t->elapsed < 0) t->elapsed = 0;
+            // A call due at once can only come on the next frame; its intervals count from that call, not
+            // from a moment between frames that no frame showed.
+            if (t->elapsed < 0 || due <= 0) t->elapsed = 0;
             bool last = t->repeat != kForever && t->fired >= t->repeat;
             uint64_t gen = t->generation;
             t->firstDone = true;

@@ -1,6 +1,7 @@
 #include "kit/Effects.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
@@ -96,6 +97,11 @@ bool Object_Touch(gk::Node* parent, gk::Node* node, gk::Vec2 point) {
     gk::Vec2 p = parent->convertToNodeSpace(own->convertToWorldSpace(node->getPosition()));
     gk::Size s = node->getContentSize();
     return gk::Rect(p.x - s.width / 2, p.y - s.height / 2, s.width, s.height).containsPoint(point);
+}
+
+bool Within_Reach(gk::Vec2 a, gk::Vec2 b, float reach) {
+    constexpr float Slack = 0.01f;
+    return std::fabs(a.x - b.x) <= reach + Slack && std::fabs(a.y - b.y) <= reach + Slack;
 }
 
 std::string Numbered(const char* format, ...) {

@@ -44,6 +44,10 @@ bool Object_Touch(gk::Node* parent, gk::Node* node, gk::Vec2 point);
 // nothing, so with a mouse the piece sits under the pointer: what the child sees there is what is dropped.
 gk::Vec2 Finger_Lift(gk::Vec2 lift);
 
+// Are the two centres within `reach` of each other on both axes, the boundary included? Positions carry
+// float rounding from scales and coordinate changes, so a hundredth of a unit beyond still counts.
+bool Within_Reach(gk::Vec2 a, gk::Vec2 b, float reach);
+
 // A numbered content name or key such as "BS_Balloon_%d.png" or "Dress_Item_Lock_%d_%d" filled in; the
 // compiler checks a literal format against its numbers.
 std::string Numbered(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -24,6 +24,7 @@ bool Mini_Game::Frame_Begin(Setting_Panel*& panelGlobal, Hand_Indication*& handG
     if (!STN) return false;
     panelGlobal = STN;
     addChild(STN, 3);
+    STN->Level_Item_At = [this](gk::Vec2 world) { return Own_Item_At(convertToNodeSpace(world)); };
     return true;
 }
 
@@ -59,6 +60,8 @@ gk::Label* Mini_Game::Create_Score_Box(gk::Sprite*& box, gk::Vec2 position, gk::
     box->setScale(Item_Scale);
     box->setPosition(position);
     addChild(box, z);
+    // The score stays readable: a box the done button would cover moves just clear of it.
+    box->setPosition(position + Setting_Panel::Clear_Of_Done(box->getBoundingBox()));
     auto* label = gk::Label::createWithTTF("0", "MilkyNice-Clean.ttf", 100);
     label->setTextColor(textColor);
     gk::Size size = box->getContentSize();

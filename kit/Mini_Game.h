@@ -59,6 +59,12 @@ class Mini_Game : public gk::Layer {
     virtual void Touch_Duration(float t);  // off now, on after t s; a pending re-enable is cancelled first
     virtual void Tap_Sound();              // hides the hint hand, plays Tap_Sound_File
     // One-at-a-time touch callbacks on the level layer (points in world units; Touch_Point converts).
+    // Does a touch at `p` (this layer's space) fall on one of the level's own touchable items? The panel asks
+    // before its done button acts, so an item the button overlaps still takes the finger.
+    virtual bool Own_Item_At(gk::Vec2 p) const {
+        (void)p;
+        return false;
+    }
     virtual bool onTouchBegan(gk::Touch*, gk::Event*) { return true; }
     virtual void onTouchMoved(gk::Touch*, gk::Event*) {}
     virtual void onTouchEnded(gk::Touch*, gk::Event*) {}

@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/Store.h"
+#include "engine/Texture.h"
 #include "kit/Effects.h"
 
 namespace {
@@ -47,6 +48,7 @@ const char* const kScreenNames[28] = {"",
                                       "Dressup_View_Two"};
 
 constexpr const char* kClick = "Common_Button_Click.mp3";
+constexpr const char* kDonePicture = "BT_HOME_STN.png";
 constexpr float kMusicVolume = 0.03f;
 constexpr float kEffectsOff = 0.001f;
 
@@ -128,14 +130,15 @@ bool Setting_Panel::init() {
     Btn_Layer = gk::Layer::create();
     addChild(Btn_Layer);
     if (Selected_Level >= 1) {
+        // The panel itself is not fitted: the icons take the fitting's scale so they keep their shape.
         Battery_Icon = gk::Sprite::create("Battery_Use_1.png");
-        Battery_Icon->setScale(Item_Scale);
+        Battery_Icon->setScale(Item_Scale * Max_ScaleX, Item_Scale * Max_ScaleY);
         Battery_Icon->setPosition(590, Top_Row_Height);
         Battery_Icon->setVisible(false);
         addChild(Battery_Icon);
         Frame_Animation_WO_SOUND(Battery_Icon, 0, 1, 4, "Battery_Use_", -1, 5.0f);
         Network_Icon = gk::Sprite::create("Network_1.png");
-        Network_Icon->setScale(Item_Scale);
+        Network_Icon->setScale(Item_Scale * Max_ScaleX, Item_Scale * Max_ScaleY);
         Network_Icon->setPosition(510, Top_Row_Height);
         Network_Icon->setVisible(false);
         addChild(Network_Icon);
@@ -160,7 +163,7 @@ bool Setting_Panel::init() {
     Level_Btn->addTouchEventListener(onBegan(&Setting_Panel::Level_btn_Action));
     Setting_Btn->addTouchEventListener(onBegan(&Setting_Panel::Setting_Button_Action));
 
-    Done_Btn = gk::Sprite::create("BT_HOME_STN.png");
+    Done_Btn = gk::Sprite::create(kDonePicture);
     Done_Btn->setScale(0.8f);
     Done_Btn->setOpacity(0);
     Done_Btn->setPosition(50 - Max_Gap_WIDTH, Top_Row_Height - 100);
@@ -381,7 +384,8 @@ void Setting_Panel::onTouchesBegan(const std::vector<gk::Touch*>& touches) {
     gk::Vec2 q = Over_Popup->convertToNodeSpace(world);
 
     if (Done_Btn->getBoundingBox().containsPoint(p) && !PopupOpen && Done_Btn->isVisible() &&
-        Done_Btn->getTag() == -1 && Done_Btn->getOpacity() == 255) {
+        Done_Btn->getTag() == -1 && Done_Btn->getOpacity() == 255 &&
+        !(Level_Item_At && Level_Item_At(world))) {
         PLAY_LEVEL_COUNT += 1;
         Hide_All_Btn();
         PopupOpen = true;
@@ -413,6 +417,25 @@ void Setting_Panel::onTouchesBegan(const std::vector<gk::Touch*>& touches) {
     } else if (overButton(Over_Replay_Btn)) {
         leave(Over_Replay_Btn, [] { gk::Director::getInstance()->replaceScene(Level_Scene(1), 0.5f); });
     }
+}
+
+gk::Rect Setting_Panel::Done_Area() {
+    constexpr float Widest = 0.8f;  // the pulse's largest scale
+    gk::TexturePtr picture = gk::TextureCache::get().load(kDonePicture);
+    const gk::Size size = picture ? picture->size() : gk::Size(110, 110);
+    const float top_row = float(940.0 + 0.6 * double(Max_Gap_HEIGHT));
+    const gk::Vec2 centre(50 - Max_Gap_WIDTH, top_row - 100);
+    return {centre.x - size.width * Widest / 2, centre.y - size.height * Widest / 2, size.width * Widest,
+            size.height * Widest};
+}
+
+gk::Vec2 Setting_Panel::Clear_Of_Done(const gk::Rect& box) {
+    constexpr float Margin = 4;
+    const gk::Rect done = Done_Area();
+    if (!box.intersectsRect(done)) return {};
+    const float down = box.getMaxY() - done.getMinY() + Margin;
+    const float right = done.getMaxX() - box.getMinX() + Margin;
+    return down <= right ? gk::Vec2(0, -down) : gk::Vec2(right, 0);
 }
 
 void Setting_Panel::Level_Complete_Call() {

@@ -6,6 +6,7 @@
 // 3, stores it in its panel global and (inside a fitted layer) scales it by (1 / Max_ScaleX, 1 / Max_ScaleY).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,16 @@ class Setting_Panel : public gk::Layer {
 
     // Analytics screen name of a level (1..27); empty for anything else.
     static std::string Screen_Name(int level);
+
+    // The most the done button covers while it pulses, in the space of a fitted layer (as the host level's
+    // own pieces are placed), for the current screen fitting.
+    static gk::Rect Done_Area();
+    // The smallest move, down or to the right, that takes `box` (fitted-layer space) clear of the done
+    // button with a small margin; zero when it is clear already.
+    static gk::Vec2 Clear_Of_Done(const gk::Rect& box);
+    // Asked before the done button acts on a touch (world point): true when the host level has an item of
+    // its own there, which then takes the touch instead.
+    std::function<bool(gk::Vec2)> Level_Item_At;
 
     // --- internal operations (public so tests and the driver can reach them by name) ---
     void Sound_Button_Action();

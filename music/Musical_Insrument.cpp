@@ -1,5 +1,6 @@
 #include "music/Musical_Insrument.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/Action.h"
@@ -128,6 +129,7 @@ bool Musical_Insrument::init() {
             icon->setPosition(Icon_Slot[Visible_Slot]);
         }
     }
+    Fit_Tool_Bar();
 
     Frame_End({.Enter_Delay = -1});  // the room starts with its own entry below, not with Enter_Effect
     Instrument_Open();
@@ -148,6 +150,26 @@ gk::Sprite* Musical_Insrument::Add_Part(gk::Node* layer, const std::string& pict
     part->setVisible(visible);
     Rest_States.push_back({part, picture, rest, scale, visible});
     return part;
+}
+
+// The tool bar and its six visible icons stay on the screen and clear of the panel's done button: the bar
+// shrinks, if it must, to the room between them, and sits in the middle of it.
+void Musical_Insrument::Fit_Tool_Bar() {
+    constexpr float Margin = 4;
+    const float icon_half = Tool_Icon[1]->getContentSize().width * Tool_Icon[1]->getScaleX() / 2;
+    const float from = std::min(0.0f, kIcon_Slot_X[0] - icon_half);
+    const float to = std::max(Tool_Panel->getContentSize().width, kIcon_Slot_X[5] + icon_half);
+    const gk::Rect bar = Tool_Panel->getBoundingBox();
+    const gk::Rect done = Setting_Panel::Done_Area();
+    float left = -Max_Gap_WIDTH + Margin;
+    if (bar.getMinY() < done.getMaxY() && bar.getMaxY() > done.getMinY())
+        left = std::max(left, done.getMaxX() + Margin);
+    const float right = 640 + Max_Gap_WIDTH - Margin;
+    const float scale = std::min(Tool_Panel->getScaleX(), (right - left) / (to - from));
+    const float centre = Tool_Panel->getContentSize().width / 2;
+    const float width = (to - from) * scale;
+    Tool_Panel->setScale(scale);
+    Tool_Panel->setPositionX(left + (right - left - width) / 2 + (centre - from) * scale);
 }
 
 void Musical_Insrument::XYLOPHONE_1_Create() {

@@ -65,6 +65,7 @@ class Musical_Insrument : public Mini_Game {
     void TRUMPET_Create();
     void GUITAR_Create();
     void FLUTE_Create();
+    void Fit_Tool_Bar();  // keeps the tool bar on the screen and clear of the done button
     // Parks every layer and puts every part back into its rest state (picture, scale, visibility,
     // position), stopping what still runs on them.
     void Reset_ALL();

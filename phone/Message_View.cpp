@@ -40,12 +40,14 @@ bool Message_View::init() {
 
     Next_Btn = gk::Sprite::create("Message_Prev_Btn.png");
     Next_Btn->setScale(Item_Scale);
-    Next_Btn->setPosition(608, 170);
+    // The page arrows stand wholly inside the screen's edges.
+    const float arrow_half = Next_Btn->getContentSize().width * Item_Scale / 2;
+    Next_Btn->setPosition(std::min(608.0f, 640 + Max_Gap_WIDTH - arrow_half - 4), 170);
     Next_Btn->setFlippedX(true);
     addChild(Next_Btn);
     Prev_Btn = gk::Sprite::create("Message_Prev_Btn.png");
     Prev_Btn->setScale(Item_Scale);
-    Prev_Btn->setPosition(35, 170);
+    Prev_Btn->setPosition(std::max(35.0f, -Max_Gap_WIDTH + arrow_half + 4), 170);
     Prev_Btn->setVisible(false);
     addChild(Prev_Btn);
 

@@ -19,6 +19,9 @@ constexpr gk::Vec2 Horn_Tip{360, 570};  // the catch zone, in the character's sp
 constexpr int Donut_Kinds = 11;
 constexpr float Fall = -1500;
 constexpr int Front_Tag = 5000;  // a horn donut's front picture: its back's tag + this
+// Donuts fall in lanes x 150..480: the unicorn's catch (80 wide about the horn, which goes as far right as
+// x 440) reaches a donut there by a good half of the donut's landing spot.
+constexpr int Lane_Left = 150, Lane_Count = 331;
 
 uint32_t Draw() {
     return gk::random::platform32();
@@ -83,7 +86,7 @@ void Donut_Collect::Donut_Create() {
     int n = int(Draw() % Donut_Kinds) + 1;
     gk::Sprite* donut = gk::Sprite::create(Numbered("Donut_No_%d.png", n));
     donut->setName(std::to_string(n));
-    donut->setPosition(150 + float(Draw() % 401), 1200);
+    donut->setPosition(float(Lane_Left) + float(Draw() % Lane_Count), 1200);
     donut->setTag(Donut_Counter);
     addChild(donut);
     float time = 2 + float(Draw() % 3);

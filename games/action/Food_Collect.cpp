@@ -150,6 +150,15 @@ int Food_Collect::getNum(std::vector<int>& list) {
 
 // ---------------------------------------------------------------- touches
 
+bool Food_Collect::Own_Item_At(gk::Vec2 p) const {
+    for (int i = 1; i <= Item_Count; ++i) {
+        const gk::Sprite* item = Item[size_t(i)];
+        // Not its visibility: the level may already have lifted the item off the shelf for this touch.
+        if (item && item->getTag() == -1 && item->getBoundingBox().containsPoint(p)) return true;
+    }
+    return false;
+}
+
 bool Food_Collect::onTouchBegan(gk::Touch* touch, gk::Event*) {
     if (PopupOpen || Play_Phase != 1) return true;
     const gk::Vec2 p = Touch_Point(touch);

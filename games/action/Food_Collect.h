@@ -42,6 +42,7 @@ class Food_Collect : public Mini_Game {
 
     // --- touches ---
     bool onTouchBegan(gk::Touch* touch, gk::Event* event) override;
+    bool Own_Item_At(gk::Vec2 p) const override;
     void onTouchMoved(gk::Touch* touch, gk::Event* event) override;
     void onTouchEnded(gk::Touch* touch, gk::Event* event) override;
 

@@ -254,7 +254,9 @@ void UnicornRun_View::update(float) {
     const float vy = body ? body->getVelocity().y : 0;
     if (Rising && vy < 0) Rising = false;
     Unicorn->setPositionX(Unicorn_X);  // platforms must not push it back
-    if (!Rising && vy == 0) Jump_Count = 0;
+    // Landed means standing on the floor or a platform and no longer going up (a platform's corner can
+    // scoop a rising unicorn up); a speed of 0 alone also happens at the top of a jump.
+    if (!Rising && vy <= 0 && body && body->isStanding()) Jump_Count = 0;
 
     Scroll_Row(BG_Strip, BG_Row);
     Scroll_Row(Floor_Strip, Floor_Row);

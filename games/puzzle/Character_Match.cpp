@@ -83,6 +83,13 @@ void Character_Match::Shuffle_Data() {
 
 // ---------------------------------------------------------------- touches
 
+bool Character_Match::Own_Item_At(gk::Vec2 p) const {
+    for (int band = 0; band < Band_Count; ++band)
+        for (const gk::Sprite* arrow : {Next_Arrow[size_t(band)], Prev_Arrow[size_t(band)]})
+            if (arrow && arrow->isVisible() && arrow->getBoundingBox().containsPoint(p)) return true;
+    return false;
+}
+
 // Taken when the finger lifts; an arrow still pulsing from its last tap is passed over.
 void Character_Match::onTouchEnded(gk::Touch* touch, gk::Event*) {
     if (PopupOpen) return;

@@ -28,6 +28,7 @@ class Character_Match : public Mini_Game {
 
     // --- creation ---
     bool init() override;
+    bool Own_Item_At(gk::Vec2 p) const override;
     void Shuffle_Data();
 
     // --- touches ---

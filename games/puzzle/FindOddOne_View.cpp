@@ -73,6 +73,16 @@ void FindOddOne_View::Tool_Entry_Exit() {
 
 // ---------------------------------------------------------------- touches
 
+bool FindOddOne_View::Own_Item_At(gk::Vec2 p) const {
+    for (int k = 1; k <= Object_Count; ++k) {
+        const gk::Sprite* object = Odd_Object[size_t(k)];
+        if (object && object->isVisible() && object->getScale() != 0 &&
+            object->getBoundingBox().containsPoint(p))
+            return true;
+    }
+    return false;
+}
+
 bool FindOddOne_View::onTouchBegan(gk::Touch* touch, gk::Event*) {
     if (PopupOpen || !Touch_Open) return true;
     gk::Vec2 p = Touch_Point(touch);

@@ -32,6 +32,7 @@ class FindOddOne_View : public Mini_Game {
 
     // --- touches ---
     bool onTouchBegan(gk::Touch* touch, gk::Event* event) override;
+    bool Own_Item_At(gk::Vec2 p) const override;
 
     // --- timed steps ---
     void Reset_All_Data();

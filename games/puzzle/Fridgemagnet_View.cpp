@@ -223,11 +223,20 @@ bool Fridgemagnet_View::Create_Magnet(gk::Vec2 world) {
     return false;
 }
 
+// The finger takes the magnet drawn on top: a lifted magnet stays in front of ones made after it, so the
+// highest z-order wins, and among equals the newest, which is drawn last.
 bool Fridgemagnet_View::Lift_Magnet(gk::Vec2 p) {
-    for (int tag = Magnet_Count; tag >= 1; --tag) {
-        gk::Sprite* magnet = Magnet(tag);
-        if (!magnet || !magnet->getBoundingBox().containsPoint(p) || magnet->getNumberOfRunningActions() > 0)
-            continue;
+    gk::Sprite* magnet = nullptr;
+    int tag = 0;
+    for (int t = Magnet_Count; t >= 1; --t) {
+        gk::Sprite* m = Magnet(t);
+        if (!m || !m->getBoundingBox().containsPoint(p) || m->getNumberOfRunningActions() > 0) continue;
+        if (!magnet || m->getLocalZOrder() > magnet->getLocalZOrder()) {
+            magnet = m;
+            tag = t;
+        }
+    }
+    if (magnet) {
         Tap_Sound();
         Lift_Count += 1;
         Rotate_Ring->setVisible(false);

@@ -179,7 +179,7 @@ void Jigsaw_View::Thumb_Set() {
     int i = Selected_Piece;
     if (i < 1 || i > Piece_Count) return;
     gk::Vec2 carried = Box_Centre(Tool), target = Box_Centre(Piece[size_t(i)]);
-    if (std::fabs(carried.x - target.x) > Snap_Distance || std::fabs(carried.y - target.y) > Snap_Distance) {
+    if (!Within_Reach(carried, target, Snap_Distance)) {
         BridgeClass::Vibrate(60);
         gk::Audio::get().playEffect("Wrong_tap.mp3");
         return;  // still carried: the drop sends it back

@@ -13,6 +13,9 @@
 
 namespace {
 
+// The four rows stand inside the board's frame (its inner edge runs from about y 136 to y 931), the bottom
+// row as clear of the frame as the top one.
+constexpr float Top_Row_Y = 830, Row_Step = 195;
 constexpr float Turn_Time = 0.2f;             // a quarter turn about the vertical axis
 const float Card_Scale = Item_Scale - 0.05f;  // a dealt card
 
@@ -64,7 +67,7 @@ void Memory_Match_View::Data_Store() {
     for (int r = 1; r <= Row_Count; ++r)
         for (int c = 1; c <= Col_Count; ++c)
             Slot_Pos[size_t((r - 1) * Col_Count + c)] =
-                gk::Vec2(200 + 240 * float(c - 1), 960 - 210 * float(r));
+                gk::Vec2(200 + 240 * float(c - 1), Top_Row_Y - Row_Step * float(r - 1));
     for (int i = 1; i <= Card_Count; ++i) Slot_Order[size_t(i)] = i;
     for (int i = 1; i <= Card_Count; ++i)
         std::swap(Slot_Order[size_t(i)], Slot_Order[size_t(gk::random::uniformInt(1, Card_Count))]);

@@ -126,7 +126,14 @@ void Smart_Shape::Set_Position() {
     if (s == 3 || s == 5 || s == 7 || s == 9)
         for (auto& group : Trail)
             if (gk::ParticleSystem* trail = group[size_t(s - 1)]) trail->stopSystem();
-    if (s >= 5) Random_Shape_Color();
+    if (s >= 5) {
+        Random_Shape_Color();
+    } else {
+        // The fixed stages: kind 2 in the stage's own colour, which the carried copy and the blown-up
+        // outline take too.
+        Shape_Kind[A] = 2;
+        Shape_Colour[A] = s;
+    }
 
     Stage_Layout layout = Fixed_Stage[s];
     if (s == 5 || s == 7) {
@@ -248,7 +255,7 @@ void Smart_Shape::Fit_Test(int group) {
     gk::Sprite* outline = Shape_Outline[size_t(group)][size_t(Group_Stage[size_t(group)])];
     if (!outline || !outline->isVisible()) return;
     gk::Vec2 a = Tool->getBoundingBox().center(), b = outline->getBoundingBox().center();
-    if (std::fabs(a.x - b.x) <= 2 * Fit_Half && std::fabs(a.y - b.y) <= 2 * Fit_Half) Fitted(group);
+    if (Within_Reach(a, b, 2 * Fit_Half)) Fitted(group);
 }
 
 void Smart_Shape::Fitted(int group) {

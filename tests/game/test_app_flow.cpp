@@ -76,5 +76,58 @@ TEST_F(FlowTest, LevelStartFadeFollowsConnectivityAndTheDelay) {
     EXPECT_EQ(layerName(), before) << "numbers outside the table start nothing";
 }
 
+// Dumps name what every node shows: both pictures of a menu item and of a button, a label's text; the
+// journal's scene records name the screen's layer class.
+TEST_F(FlowTest, DumpsAndSceneRecordsNameWhatTheScreenShows) {
+    start();
+    run("level 12\nwait 1.5\n");
+    const nlohmann::json d = driver().dump();
+    const nlohmann::json* yes = Find(d["nodes"], [](const nlohmann::json& n) {
+        return n.value("type", "") == "MenuItemImage" && n.value("picture", "") == "BT_YES.png";
+    });
+    ASSERT_NE(yes, nullptr) << "the exit popup's YES names its picture";
+    EXPECT_EQ(yes->value("selectedPicture", ""), "BT_YES.png");
+    const nlohmann::json* sound = Find(d["nodes"], [](const nlohmann::json& n) {
+        return n.value("type", "") == "Button" && n.value("picture", "").rfind("BT_Sound_", 0) == 0;
+    });
+    ASSERT_NE(sound, nullptr) << "the panel's sound button names its picture";
+    const nlohmann::json* label = Find(d["nodes"], [](const nlohmann::json& n) {
+        return n.value("type", "") == "Label" && n.value("text", "") == "Score : ";
+    });
+    EXPECT_NE(label, nullptr) << "the game-over popup's label names its text";
+
+    run("level 0\nwait 0.1\n");
+    bool named = false;
+    for (const auto& e : journal("scene"))
+        named |= e.value("layer", "") == Level_Class_Name(12) || e.value("layer", "") == "Interim_Level";
+    EXPECT_TRUE(named) << "a scene record names the level's layer class";
+    EXPECT_EQ(journal("scene").front().value("layer", ""), "Loading_Screen");
+}
+
+// Two `monkey` lines in one run go on with one random stream: the run ends as one line of both counts would.
+TEST_F(FlowTest, RepeatedMonkeyLinesContinueOneRandomStream) {
+    auto play = [this](const std::string& monkeys) {
+        driver_.reset();
+        desktop::Uninstall();
+        jni::unregisterAll();
+        Globals_Reset();
+        Journal::get().clear();
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        start();
+        run("level 13\nwait 1.5\n" + monkeys);
+        nlohmann::json d = driver().dump();
+        d["effects"] = nlohmann::json::array();
+        for (const auto& e : journal("effect"))
+            d["effects"].push_back({e.value("op", ""), e.value("file", ""), e["t"]});
+        return d;
+    };
+    const nlohmann::json once = play("monkey 12\n");
+    const nlohmann::json twice = play("monkey 6\nmonkey 6\n");
+    const nlohmann::json replayed = play("monkey 6\n");
+    EXPECT_EQ(once, twice);
+    EXPECT_NE(once, replayed) << "the second half must have done something of its own";
+}
+
 }  // namespace
 }  // namespace gk::test

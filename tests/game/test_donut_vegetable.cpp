@@ -2,6 +2,7 @@
 // without one, the drag limits, one catch a frame against every catch a frame, the speed-up curves, and the
 // hint hand coming back.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,6 @@ void waitFor(Driver& driver, Fn done) {
     for (int frames = 0; frames < 3600 && !done(); ++frames) driver.wait(kFrame);
     ASSERT_TRUE(done());
 }
-
 
 // ---------------------------------------------------------------- donut collect
 
@@ -135,6 +135,44 @@ TEST_F(DonutTest, CaughtDonutsStackTwoOnTheHornAndScore) {
     int praise = 0;
     for (int i = 1; i <= 6; ++i) praise += effectsPlayed("Appriciation_" + std::to_string(i) + ".mp3");
     EXPECT_EQ(praise, v->Score / 8);
+}
+
+// Every lane a donut can fall in is within the unicorn's reach: the lanes are read from 400 drops, then a
+// child slides the unicorn as far as it goes towards a donut in each, from the leftmost to the rightmost.
+TEST_F(DonutTest, EveryLaneADonutFallsInCanBeCaught) {
+    Donut_Collect* v = view();
+    std::vector<float> lanes;
+    for (int i = 0; i < 400; ++i) {
+        v->Donut_Create();
+        lanes.push_back(v->Falling.back()->getPositionX());
+        v->Falling.back()->removeFromParent();
+    }
+    v->Drop_Interval = 60;  // no more donuts of their own while the lanes are tried
+    v->scheduleOnce([](float) {}, 60, "Donut_Create");
+    std::sort(lanes.begin(), lanes.end());
+    const float left = lanes.front(), right = lanes.back();
+
+    // With the unicorn at its limits, the catch reaches from ... to ...: the lanes outside are lost.
+    int lost = 0;
+    for (float x : lanes)
+        lost += x - 20 > Donut_Collect::Max_X + v->Catch_Rect().size.width / 2 ||
+                x + 20 < Donut_Collect::Min_X - v->Catch_Rect().size.width / 2;
+    RecordProperty("lanes_out_of_reach_per_400", lost);
+    std::printf("donut lanes %.0f..%.0f, %d of 400 drops out of reach\n", left, right, lost);
+
+    for (float x : {left, (left + right) / 2, right}) {
+        SCOPED_TRACE(x);
+        const int before = v->Score;
+        driver().down(320, 300);
+        driver().move(320 + (x - v->Character->getPositionX()), 300);  // as far as the finger takes it
+        v->Donut_Create();
+        Sprite* donut = v->Falling.back().get();
+        donut->setPositionX(x);
+        driver().wait(4.5);
+        driver().up(320, 300);
+        EXPECT_EQ(v->Score, before + 1) << "a donut at x " << x << " was out of reach";
+    }
+    EXPECT_EQ(lost, 0);
 }
 
 TEST_F(DonutTest, OneCatchOrBounceAFrame) {

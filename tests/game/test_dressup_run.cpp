@@ -290,6 +290,41 @@ TEST_F(UnicornRunTest, StarPraiseByCount) {
     }
 }
 
+// A child tapping at a steady pace, whatever the pace: the unicorn never leaves the top of the screen, and
+// between two touch-downs it jumps twice at most. A touch-down is a fall that stops; the top of a jump, where
+// the speed also passes 0, comes after rising instead.
+TEST_F(UnicornRunTest, SteadyTappingKeepsTheUnicornOnScreenWithAtMostADoubleJump) {
+    const double top = 1136 + Max_Gap_HEIGHT;
+    for (double period : {0.1, 0.25, 0.3, 0.433, 0.5, 0.7, 0.9}) {
+        SCOPED_TRACE(period);
+        driver().wait(1.5);  // settle on the floor
+        int sounds = effectsPlayed("URV_JumpSound.mp3");
+        int inAir = 0, most = 0;
+        float highest = 0, lastVy = 1;
+        double next = director()->getTime();
+        const double end = next + 8;
+        while (director()->getTime() < end) {
+            if (director()->getTime() >= next - 1e-9) {
+                driver().tap(320, 700);
+                next += period;
+            } else {
+                driver().wait(1.0 / 60);
+            }
+            const int now = effectsPlayed("URV_JumpSound.mp3");
+            inAir += now - sounds;
+            sounds = now;
+            most = std::max(most, inAir);
+            const float v = vy();
+            if (v == 0 && lastVy <= 0) inAir = 0;
+            lastVy = v;
+            highest = std::max(highest, run->Unicorn->getBoundingBox().getMaxY());
+        }
+        EXPECT_LE(most, 2) << "jumps without touching down";
+        EXPECT_LT(highest, top) << "the unicorn left the top of the screen";
+        EXPECT_LT(run->Unicorn->getBoundingBox().getMinY(), top) << "still up there at the end";
+    }
+}
+
 // A long run: stars are collected and counted, and only the platforms still crossing are kept.
 TEST_F(UnicornRunTest, LongRunKeepsOnlyLivePlatforms) {
     size_t most = 0;

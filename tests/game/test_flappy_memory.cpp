@@ -266,7 +266,8 @@ TEST_F(MemoryTest, DealLaysEveryPictureOfTheThemeTwiceUnderItsCover) {
         expected["MMV_Back_Card_" + std::to_string(4 * (theme - 1) + i) + ".png"] = 2;
     EXPECT_EQ(count, expected);
     std::set<std::pair<float, float>> slots;
-    for (float y : {750.f, 540.f, 330.f, 120.f}) slots.insert({{200.f, y}, {440.f, y}});
+    // Four rows inside the board's frame.
+    for (float y : {830.f, 635.f, 440.f, 245.f}) slots.insert({{200.f, y}, {440.f, y}});
     EXPECT_EQ(places, slots);
     EXPECT_EQ(effectsPlayed("Tile_effect.mp3"), 1);
 }

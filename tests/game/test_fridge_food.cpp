@@ -127,6 +127,32 @@ TEST_F(FridgeTest, NewestMagnetIsPickedFirstComesToTheFrontAndTurnsWithTheRing) 
     EXPECT_EQ(v->Lift_Count, 2);
 }
 
+// A magnet lifted once stays in front of magnets made after it; on a pile the finger takes the one drawn on
+// top, which is the last of those under the finger in the drawing order.
+TEST_F(FridgeTest, OnAPileTheFingerTakesTheMagnetDrawnOnTop) {
+    Fridgemagnet_View* v = view();
+    dragThumb(1, {290, 500});
+    Vec2 first = world(magnet(1)->getPosition());
+    driver().down(first.x, first.y);  // lift it and put it back: it comes to the front
+    driver().move(first.x, first.y - 50);
+    driver().up(first.x, first.y - 50);
+    driver().wait(0.3);
+    dragThumb(2, {330, 500});  // made afterwards, so drawn beneath the lifted one
+    ASSERT_NE(magnet(2), nullptr);
+
+    Vec2 at = world({310, 550});
+    ASSERT_TRUE(magnet(1)->getBoundingBox().containsPoint(v->convertToNodeSpace(at)));
+    ASSERT_TRUE(magnet(2)->getBoundingBox().containsPoint(v->convertToNodeSpace(at)));
+    v->Sticker_Layer->sortChildren();
+    int drawnOnTop = 0;
+    for (Node* c : v->Sticker_Layer->getChildren())
+        if (c->getTag() == 1 || c->getTag() == 2) drawnOnTop = c->getTag();
+    EXPECT_EQ(drawnOnTop, 1);
+    driver().down(at.x, at.y);
+    EXPECT_EQ(v->Selected_Magnet, 1);
+    driver().up(at.x, at.y);
+}
+
 TEST_F(FridgeTest, CategoriesSwitchAndANewNameCutsThePreviousShort) {
     Fridgemagnet_View* v = view();
     Vec2 letters = world(v->Category_Btn[2]->getPosition());

@@ -36,8 +36,9 @@ class JigsawTest : public GameFixture {
         driver().down(from.x, from.y);
         ASSERT_TRUE(v->Tool_Busy) << "piece " << i << " was not taken";
         float lift = v->Tool->getContentSize().height * v->Tool->getScaleY() / 2;  // hangs from its bottom
-        driver().move(centre.x, centre.y - lift);
-        driver().up(centre.x, centre.y - lift);
+        const Vec2 to = v->convertToWorldSpace({centre.x, centre.y - lift});  // the level is a fitted layer
+        driver().move(to.x, to.y);
+        driver().up(to.x, to.y);
     }
     Vec2 target(int i) { return Jigsaw_View::Target(view()->Picture_No, i); }
     // Places the nine pieces, always taking the one in slot 1, and checks the panel after each.
@@ -128,6 +129,40 @@ TEST_F(JigsawTest, OnlyADropNearItsOwnPlacePlacesThePiece) {
     driver().down(slot1.x, slot1.y);
     EXPECT_NE(v->Selected_Piece, i);
     driver().up(slot1.x, slot1.y);
+}
+
+// The snapping distance is inclusive for every piece: dropped exactly 20 units off, on either axis and in
+// either direction, each of the nine pieces of both pictures goes in, at every screen shape.
+TEST_F(JigsawTest, EveryPieceSnapsAtExactlyTheSnappingDistance) {
+    const Vec2 offsets[] = {{20, 0}, {-20, 0}, {0, 20}, {0, -20}, {20, 20}, {-20, 20}, {20, -20}, {-20, -20}};
+    const std::pair<int, int> shapes[] = {{640, 1136}, {1080, 2340}, {1536, 2048}};
+    int tried = 0;
+    for (auto [w, h] : shapes) {
+        TearDown();
+        GameFixture::SetUp();
+        start([&](RuntimeOptions& o) {
+            o.width = w;
+            o.height = h;
+        });
+        level(14, 4);
+        for (int round = 0; round < 2; ++round) {
+            for (int n = 1; n <= Jigsaw_View::Piece_Count; ++n) {
+                int i = inSlot(1);
+                ASSERT_NE(i, 0) << "placement " << n;
+                const Vec2 off = offsets[size_t(tried++) % 8];
+                drag(i, target(i) + off);
+                EXPECT_TRUE(view()->Piece[size_t(i)]->isVisible())
+                    << w << "x" << h << " picture " << view()->Picture_No << " piece " << i << " at " << off.x
+                    << "," << off.y;
+                if (!view()->Piece[size_t(i)]->isVisible()) {  // keep the round going
+                    driver().wait(0.3);
+                    drag(i, target(i));
+                }
+                driver().wait(1.3);
+            }
+            driver().wait(3 + 3.3 + 3 + 2.5);  // the second picture comes
+        }
+    }
 }
 
 // ---------------------------------------------------------------- shadow match

@@ -1,6 +1,7 @@
 // The level screen as a child meets it in the headless game: what each configuration shows on the pages and
 // in the corners, every thumbnail starting its level and the done button coming back to the same page, the
 // rating prompt, the arrows, the tap lock, the kept page and the back key. Read from dumps and the journal.
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <utility>
@@ -314,6 +315,18 @@ TEST_F(LevelScreenTest, ConfigurationDecidesWhatThePagesAndCornersShow) {
                 << "two thumbnails on one place";
         }
         EXPECT_EQ(int(shown), s.globals["Total_Show_Lvl"].get<int>());
+        // A page reads in display order: row by row from the top, left to right.
+        for (int p = 0; p < 3; ++p) {
+            std::vector<const Thumb*> page;
+            for (const Thumb& t : s.thumbs)
+                if (t.visible && t.page == p) page.push_back(&t);
+            std::stable_sort(page.begin(), page.end(), [](const Thumb* a, const Thumb* b) {
+                return a->place.y != b->place.y ? a->place.y > b->place.y : a->place.x < b->place.x;
+            });
+            std::vector<int> read;
+            for (const Thumb* t : page) read.push_back(t->level);
+            EXPECT_EQ(read, c.pages[size_t(p)]) << "reading page " << p;
+        }
 
         // The last shown paged thumbnail starts its level; with none shown, a tap on the first place does
         // nothing at all.

@@ -114,6 +114,27 @@ TEST_F(SmartShapeTest, TheSecondPairCanBeFittedFirstButTheStageEndsOnlyAfterBoth
     EXPECT_TRUE(view()->Shape_Piece[Smart_Shape::B][7]->isVisible());
 }
 
+// Whatever the stage, the carried copy and the blown-up outline are the lifted piece's own kind and colour.
+TEST_F(SmartShapeTest, TheCarriedCopyAndTheOutlineKeepThePiecesColourAtEveryStage) {
+    for (int s = 1; s <= 9; ++s) {
+        ASSERT_EQ(view()->Group_Stage[Smart_Shape::A], s);
+        for (int g = Smart_Shape::A; g < (s >= 9 ? 3 : s >= 5 ? 2 : 1); ++g) {
+            const std::string own = piece(g)->getFileName();
+            const std::string tail = own.substr(std::string("SS_ThumbShape_").size());
+            Sprite* hole = outline(g);
+            EXPECT_EQ(hole->getFileName(), "SS_SetShape_" + tail) << "stage " << s << " group " << g;
+            Vec2 at = screen(piece(g)->getPosition());
+            driver().down(at.x, at.y);
+            ASSERT_EQ(view()->Drag_Group, g + 1) << "stage " << s;
+            EXPECT_EQ(view()->Tool->getFileName(), own) << "stage " << s << " group " << g;
+            drag(g);
+            EXPECT_EQ(hole->getFileName(), "SS_SetShapeZoom_" + tail) << "stage " << s << " group " << g;
+            driver().wait(1.0);  // touches come back 0.8 s after a fit
+        }
+        driver().wait(1.5);  // the next stage pops in
+    }
+}
+
 TEST_F(SmartShapeTest, KindsAndColoursOfAStageAreAllDifferent) {
     view()->Group_Stage[Smart_Shape::A] = 9;
     for (int i = 0; i < 200; ++i) {
