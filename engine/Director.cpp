@@ -132,6 +132,7 @@ void Director::step(float dt) {
     scheduler_.tick(dt, active);
     actions_.tick(dt, active);
     flushDeadNodes();
+    if (onFrame) onFrame(dt);
 }
 
 void Director::render(RenderContext& ctx) {

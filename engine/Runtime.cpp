@@ -257,6 +257,13 @@ bool Runtime::launch(Application& app) {
     return ok;
 }
 
+// Closing the window asks the director to end like any other quit, so a guard on quitting holds it too.
+bool Runtime::windowCloseEnds() {
+    Director* d = Director::getInstance();
+    d->end();
+    return d->hasEnded();
+}
+
 void Runtime::toggleFullscreen() {
     if (!window_) return;
     bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -279,7 +286,8 @@ bool Runtime::pumpEvents() {
         noteEvent(e);
         switch (e.type) {
             case SDL_QUIT:
-                return false;
+                if (windowCloseEnds()) return false;
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 mouseDown_ = true;

@@ -73,6 +73,7 @@ class Runtime {
     void presentIfChanged();
     // Window events that lose the picture, and input, which keeps the window lively for a while.
     void noteEvent(const SDL_Event& e);
+    bool windowCloseEnds();
     RuntimeOptions opts_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
