@@ -142,12 +142,14 @@ inline void GameFixture::passGate() {
     const nlohmann::json d = driver_->dump();
     const nlohmann::json* q = gateNode(d, "Gate_Question");
     ASSERT_NE(q, nullptr) << "no gate open";
-    static const std::vector<std::string> words = {"zero", "one", "two", "three", "four",
+    static const std::vector<std::string> words = {"zero", "one", "two",   "three", "four",
                                                    "five", "six", "seven", "eight", "nine"};
     const std::string text = (*q)["text"].get<std::string>();
     const size_t at = text.find(" times ");
     ASSERT_NE(at, std::string::npos) << text;
-    auto number = [&](const std::string& w) { return int(std::find(words.begin(), words.end(), w) - words.begin()); };
+    auto number = [&](const std::string& w) {
+        return int(std::find(words.begin(), words.end(), w) - words.begin());
+    };
     const int product = number(text.substr(0, at)) * number(text.substr(at + 7));
     std::vector<std::string> keys;
     for (char c : std::to_string(product)) keys.push_back(std::string(1, c));
