@@ -426,6 +426,7 @@ bool Rest_Screen::init() {
     auto* unicorn = gk::Skeleton::createWithJsonFile("Baby_Unicorn.json", "Baby_Unicorn.atlas", 1);
     unicorn->setName("Sleeping_Unicorn");
     unicorn->setToSetupPose();
+    unicorn->setAttachment("eye", "eye_closed");
     unicorn->setScale(0.6f);
     unicorn->setPosition(325, 230);
     unicorn->setColor(gk::Color3B(150, 150, 200));

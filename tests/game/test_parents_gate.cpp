@@ -182,6 +182,11 @@ TEST_F(ParentsTest, WrongAnswersSilenceAndTheCloseKeysShutTheGateAndTheKeyboardA
 TEST_F(ParentsTest, TheScreenBeneathTakesNoTouchWhileTheGateIsOpen) {
     start();
     home();
+    director()->input().keyReleased('p');  // the grown-ups' key knocks too
+    EXPECT_TRUE(gateOpen());
+    closeGate();
+    EXPECT_FALSE(gateOpen());
+    driver().wait(0.3);  // the button's press bounce
     ASSERT_TRUE(tapNamed("Grownups_Btn"));
     const json d = driver().dump();
     const json* play =
@@ -201,7 +206,7 @@ TEST_F(ParentsTest, RandomTappingPassesAtMostOnceInAThousandTries) {
     interim(12, 1.5);
     std::mt19937 rng(12345);
     int passes = 0;
-    const int tries = 3000;
+    const int tries = 10000;
     for (int i = 0; i < tries; ++i) {
         bool passed = false, closed = false;
         Grown_Up_Gate::Ask("test", [&](bool p) { passed = p, closed = true; });
