@@ -57,31 +57,7 @@ void store(const char* key, int v) {
     gk::Store::get().flush();
 }
 
-// The order the level screen follows, and whether each level is ticked.
-std::vector<int> levelOrder() {
-    std::vector<int> order;
-    std::string text = desktop::Level_Config_Text(0), entry;
-    for (char c : text + ",") {
-        if (c != ',') {
-            entry += c;
-            continue;
-        }
-        if (!entry.empty() && entry.size() <= 2 && std::all_of(entry.begin(), entry.end(), ::isdigit))
-            order.push_back(std::stoi(entry));
-        entry.clear();
-    }
-    bool clean = order.size() >= 27;
-    order.resize(std::min<size_t>(order.size(), 27));
-    for (size_t i = 0; clean && i < order.size(); ++i)
-        clean = order[i] >= 1 && order[i] <= 27 && std::count(order.begin(), order.end(), order[i]) == 1;
-    if (clean) return order;
-    // What the level screen shows when the texts are not a clean order: the shown levels first.
-    std::vector<int> shown(Show_Lvl_Thumb + 1, Show_Lvl_Thumb + 1 + std::clamp(Total_Show_Lvl, 0, 27));
-    for (int v = 1; v <= 27; ++v)
-        if (std::find(shown.begin(), shown.end(), v) == shown.end()) shown.push_back(v);
-    return shown;
-}
-
+// Which levels are ticked: the grown-ups' choice once made, else what the configuration shows now.
 int hiddenMask() {
     auto& s = gk::Store::get();
     if (s.all().count(parents::kLevelsHidden)) return s.getInt(parents::kLevelsHidden);
@@ -340,7 +316,7 @@ void Parents_Corner::Build_Settings() {
 }
 
 void Parents_Corner::Build_Levels() {
-    const std::vector<int> order = levelOrder();
+    const std::vector<int> order = desktop::Level_Order();
     const float top = 1136 + Max_Gap_HEIGHT - 300;
     const float rowStep = std::min(130.0f, (top - 60 + Max_Gap_HEIGHT) / 6);
     label("Tick the levels the level screen shows", 28, {320, top + 78}, Pages[1]);

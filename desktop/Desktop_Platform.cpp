@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -362,7 +363,7 @@ std::vector<int> Effective_Order() {
     clean = clean && entries.size() >= size_t(FIR_CONFIG::Order_Size);
     for (int p = 0; clean && p < FIR_CONFIG::Order_Size; ++p) {
         int v = std::stoi(entries[size_t(p)]);
-        clean = v >= 1 && v <= FIR_CONFIG::Order_Size;
+        clean = v >= 1 && v <= FIR_CONFIG::Order_Size && std::count(order.begin(), order.end(), v) == 0;
         order.push_back(v);
     }
     if (clean) return order;
@@ -532,8 +533,8 @@ void Uninstall() {
     st.installed = false;
 }
 
-std::string Level_Config_Text(int key) {
-    return Level_Text(key);
+std::vector<int> Level_Order() {
+    return Effective_Order();
 }
 
 std::string Analytics_Path() {

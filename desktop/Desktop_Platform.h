@@ -13,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/Runtime.h"
 
@@ -43,8 +44,9 @@ void Uninstall();
 
 // The configuration texts as loaded (for tests): the text of `key`, empty when absent.
 std::string Config_Text(int key);
-// Text `key` as the game reads it, with the grown-ups' choice of levels applied to texts 0 and 2.
-std::string Level_Config_Text(int key);
+// The 27 level numbers in the order the level screen follows: text 0 when it is a clean order, else the
+// built-in one.
+std::vector<int> Level_Order();
 // The local analytics file (bounded in size; see Desktop_Platform.cpp).
 std::string Analytics_Path();
 

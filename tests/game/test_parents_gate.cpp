@@ -253,7 +253,7 @@ TEST_F(ParentsTest, ThousandsOfRandomEventsOpenNothingGrantNothingAndPassNoQuitL
     EXPECT_TRUE(g_urls.empty());
     EXPECT_EQ(gateEvents("passed"), 0);
     for (const json& e : journal("reward")) EXPECT_NE(e["op"], "earned");
-    for (const json& e : journal("scene")) EXPECT_NE(e.value("class", ""), "Parents_Corner");
+    for (const json& e : journal("parents")) EXPECT_NE(e["op"], "corner") << "no corner was built";
     for (const char* w : {"more apps", "privacy page", "rating prompt", "reward earned"})
         EXPECT_EQ(platformNotes(w), 0) << w;
     EXPECT_GT(gateEvents("open"), 0) << "the monkey did knock";
