@@ -194,7 +194,7 @@ class Local_Analytics : public Analytics::Sink {
     }
     std::vector<Played> played() const override {
         std::vector<Played> out;
-        std::ifstream in(path());
+        std::istringstream in(readAll());
         std::string line;
         while (std::getline(in, line)) {
             Played p{};
@@ -208,6 +208,12 @@ class Local_Analytics : public Analytics::Sink {
     }
 
   private:
+    // The file's text, if it is a regular file of a sane size (never blocks on a FIFO in its place).
+    std::string readAll() const {
+        std::string text;
+        if (!path().empty()) readFile(path(), text);
+        return text;
+    }
     static bool readPlay(const std::string& line, Played& p) {
         nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
         if (j.is_discarded() || !j.is_object() || j.value("op", "") != "play") return false;
@@ -236,7 +242,15 @@ class Local_Analytics : public Analytics::Sink {
         if (std::filesystem::file_size(path(), ec) > kAnalyticsMaxBytes && !ec) compact();
     }
     void compact() {
-        std::ifstream in(path());
+        const std::string text = readAll();
+        if (text.empty()) {
+            // Too big (or not a file) to read back: start afresh and keep the old one aside.
+            std::error_code ec;
+            std::filesystem::rename(path(), path() + ".1", ec);
+            gk::log("Analytics: %s cannot be read back; kept aside as %s.1", path().c_str(), path().c_str());
+            return;
+        }
+        std::istringstream in(text);
         std::vector<std::string> others;
         std::map<std::pair<int, int>, int> played;
         int lastDay = 0;
@@ -250,7 +264,6 @@ class Local_Analytics : public Analytics::Sink {
                 others.push_back(line);
             }
         }
-        in.close();
         std::vector<std::string> kept;
         for (auto& [key, seconds] : played)
             if (key.first > lastDay - kSummaryDays)

@@ -458,7 +458,7 @@ int Runtime::runWindowed(Application& app) {
     Director* d = Director::getInstance();
     const double frameSeconds = d->getAnimationInterval();
     auto next = std::chrono::steady_clock::now();
-    while (!d->hasEnded()) {
+    while (!d->hasEnded() && !stopSignal()) {
         if (!pumpEvents()) break;
         if (d->isAnimating()) frame();
         next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -526,6 +526,9 @@ int runMain(int argc, char** argv, GameHooks hooks) {
     }
     Runtime rt(opts);
     if (!rt.init()) return 1;
+    // Ours in place of SDL's: a stop signal ends the window at once, while closing the window is a quit
+    // that a guard may hold.
+    installStopSignals();
     auto app = hooks.makeApp();
     return rt.runWindowed(*app);
 }

@@ -464,6 +464,13 @@ TEST_F(ParentsTest, TheAnalyticsFileStaysBoundedAndKeepsTheLastTwoWeeksOfPlay) {
     while (std::getline(in, line))
         if (line.find("one more") != std::string::npos) last = line;
     EXPECT_FALSE(last.empty()) << "the newest lines are kept";
+
+    // A file too big to read back (from before it was bounded) is kept aside and the log starts afresh.
+    std::ofstream(dir_ / "analytics.jsonl", std::ios::trunc) << std::string(3 << 20, 'x') << "\n";
+    Analytics::Log_Event("afresh");
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "analytics.jsonl.1"));
+    Analytics::Log_Event("again");
+    EXPECT_LT(std::filesystem::file_size(dir_ / "analytics.jsonl"), 1024u);
 }
 
 TEST_F(ParentsTest, TheSummaryChartsPlayPerDayAndPerLevel) {
