@@ -167,6 +167,11 @@ void Parents_Commit_Play() {
     if (c.unreported >= kReportEvery) reportPlay();
 }
 
+void Parents_Report_Play() {
+    Parents_Commit_Play();
+    reportPlay();
+}
+
 void Parents_Apply_Volumes() {
     auto& store = gk::Store::get();
     auto level = [&](const char* key) {

@@ -22,3 +22,5 @@ int Parents_Seconds_Today();
 int Parents_Limit_Seconds();
 // Stores what the play clock counted (and reports it to the analytics file).
 void Parents_Commit_Play();
+// The same, and the analytics file gets every stored second at once (the summary reads it).
+void Parents_Report_Play();

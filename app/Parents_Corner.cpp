@@ -350,7 +350,7 @@ void Parents_Corner::Build_Levels() {
 }
 
 void Parents_Corner::Build_Summary() {
-    Parents_Commit_Play();
+    Parents_Report_Play();
     const int today = Parents_Today();
     std::map<int, float> perDay, perLevel;
     for (const auto& p : Analytics::Played()) {

@@ -478,12 +478,12 @@ TEST_F(ParentsTest, TheSummaryChartsPlayPerDayAndPerLevel) {
     interim(19, 0);
     driver().wait(130);
     interim(12, 0);
-    driver().wait(65);
+    driver().wait(45);  // under a report's minute: the corner reports it
     corner();
     int perLevel[28] = {};
     for (const auto& p : Analytics::Played()) perLevel[p.level] += p.seconds;
     EXPECT_NEAR(perLevel[19], 130, 6);
-    EXPECT_NEAR(perLevel[12], 65, 6);
+    EXPECT_NEAR(perLevel[12], 45, 6);
     ASSERT_TRUE(tapNamed("Tab_Summary"));
     const json d = driver().dump();
     EXPECT_NE(
