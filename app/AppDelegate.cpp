@@ -4,6 +4,7 @@
 
 #include "app/Globals.h"
 #include "app/Loading_Screen.h"
+#include "app/Parents.h"
 #include "bridge/BridgeClass.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -70,6 +71,7 @@ bool AppDelegate::onLaunch() {
     Fit_Screen(Device_SIZE);
     First_Run_Defaults();
     Start_Background_Music();
+    Parents_Start();
     Analytics::Start();
     d->runWithScene(Loading_Screen::createScene());
     return true;

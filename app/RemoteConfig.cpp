@@ -49,6 +49,10 @@ FIR_CONFIG* FIR_CONFIG::create() {
     return c->init() ? c : nullptr;
 }
 
+const int* FIR_CONFIG::Default_Level_Order() {
+    return kDefaultOrder;
+}
+
 bool FIR_CONFIG::init() {
     std::copy(std::begin(kDefaultOrder), std::end(kDefaultOrder), Default_Order);
     Forbidden_Chars = kForbidden;

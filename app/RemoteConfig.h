@@ -22,6 +22,8 @@ class FIR_CONFIG : public gk::Layer {
     void Split_Hide_Show_Lvl();
     void Split_Value_Call();
     void Default_Value_Show();
+    // The built-in order, Order_Size level numbers.
+    static const int* Default_Level_Order();
 
     int Level_Count = 27;
     int Default_Order[Order_Size] = {};

@@ -3,6 +3,7 @@
 #include "engine/Bridge.h"
 #include "engine/Journal.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 
 // Class paths are settings of the build: a platform port passes its own with -D.
 #ifndef GK_ACTIVITY_CLASS
@@ -30,6 +31,7 @@ void promoVoid(const char* method) {
 }
 
 Analytics::Sink* g_sink = nullptr;
+Grown_Up_Gate::Impl* g_gate = nullptr;
 std::string g_privacyAddress = "https://glimmerkin.example.org/privacy";
 
 void reward(const char* what, void (PromoDeckRewardListener::*op)()) {
@@ -83,6 +85,36 @@ void BridgeClass::Show_Top_Banner_Ad() {
     promoVoid("rectangleBannerHide");
 }
 
+void BridgeClass::Open_Privacy_Page() {
+    const char* sig = "(Ljava/lang/String;)V";
+    if (gk::jni::hasStatic(AppActivityClassName, "openPrivacyPage", sig))
+        gk::jni::callVoid(AppActivityClassName, "openPrivacyPage", sig, {Privacy_Page_Address()});
+    else
+        gk::openUrl(Privacy_Page_Address());
+}
+
+std::string BridgeClass::Today() {
+    return gk::jni::callString(AppActivityClassName, "todayDate", kString);
+}
+
+void Grown_Up_Gate::Set(Impl* impl) {
+    g_gate = impl;
+}
+
+void Grown_Up_Gate::Ask(const std::string& why, Done done) {
+    gk::Journal::get().record("gate", {{"op", "ask"}, {"why", why}, {"platform", g_gate != nullptr}});
+    if (!g_gate) {
+        gk::log("Grown-up gate: none on this platform; \"%s\" refused", why.c_str());
+        if (done) done(false);
+        return;
+    }
+    g_gate->ask(why, std::move(done));
+}
+
+bool Grown_Up_Gate::Is_Open() {
+    return g_gate && g_gate->isOpen();
+}
+
 PromoDeckRewardListener::~PromoDeckRewardListener() {
     if (promoDeckRewardListener == this) promoDeckRewardListener = nullptr;
 }
@@ -129,6 +161,14 @@ void Analytics::Set_Current_Screen(const std::string& name, const std::string& s
 void Analytics::Log_Event(const std::string& name) {
     gk::Journal::get().record("analytics", {{"op", "event"}, {"name", name}});
     if (g_sink) g_sink->event(name);
+}
+
+void Analytics::Log_Play(int day, int level, int seconds) {
+    if (g_sink) g_sink->play(day, level, seconds);
+}
+
+std::vector<Analytics::Sink::Played> Analytics::Played() {
+    return g_sink ? g_sink->played() : std::vector<Sink::Played>{};
 }
 
 std::string Privacy_Page_Address() {

@@ -3,7 +3,9 @@
 // and signature; a method the platform does not offer answers false or empty text.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 // Class paths of the platform side (settings of the build; see BridgeClass.cpp).
 extern const char* AppActivityClassName;
@@ -28,6 +30,27 @@ class BridgeClass {
     static void Hide_Box_Ad();         // rectangle
     static void Show_Box_Ad();         // hides the top or bottom banner before a popup
     static void Show_Top_Banner_Ad();  // hides the rectangle after a popup
+    // The maker's privacy page through the platform (which may ask a grown-up first); a platform without
+    // the call opens the address directly.
+    static void Open_Privacy_Page();
+    // Today's date on the device as "YYYY-MM-DD"; empty when the platform cannot tell.
+    static std::string Today();
+};
+
+// The platform's grown-up gate: a question a grown-up answers at once and a small child cannot. `done` gets
+// whether it was passed. With no gate installed every request is refused (logged), so nothing behind the
+// gate is ever reachable without one.
+class Grown_Up_Gate {
+  public:
+    using Done = std::function<void(bool passed)>;
+    struct Impl {
+        virtual ~Impl() = default;
+        virtual void ask(const std::string& why, Done done) = 0;
+        virtual bool isOpen() const = 0;
+    };
+    static void Set(Impl* impl);  // non-owning; null removes it
+    static void Ask(const std::string& why, Done done);
+    static bool Is_Open();
 };
 
 // Results of a rewarded video. A listener unregisters itself when destroyed, so a late result never reaches a
@@ -67,11 +90,20 @@ class Analytics {
         virtual void start() = 0;
         virtual void screen(const std::string& name, const std::string& screenClass) = 0;
         virtual void event(const std::string& name) = 0;
+        // Seconds played on a day (days since 1970-01-01) in a level (0: outside the levels).
+        virtual void play(int day, int level, int seconds) { (void)day, (void)level, (void)seconds; }
+        struct Played {
+            int day, level, seconds;
+        };
+        // Every play record kept, oldest first.
+        virtual std::vector<Played> played() const { return {}; }
     };
     static void Set_Sink(Sink* sink);  // non-owning; null: reports are only journaled
     static void Start();
     static void Set_Current_Screen(const std::string& name, const std::string& screenClass);
     static void Log_Event(const std::string& name);
+    static void Log_Play(int day, int level, int seconds);
+    static std::vector<Sink::Played> Played();
 };
 
 // Address of the maker's privacy-policy page (a setting of the platform side).

@@ -3,13 +3,17 @@
 //
 // Settings come from "desktop.json" in the data directory (every member optional):
 //   {"online": false, "consentPending": false, "adReadyAfter": 1.0, "rewardFails": false,
-//    "rewardSeconds": 3.0, "moreAppsUrl": "https://...", "privacyUrl": "https://..."}
+//    "rewardSeconds": 3.0, "moreAppsUrl": "https://...", "privacyUrl": "https://...", "today": "2026-12-25"}
+// ("today" fixes the device's date, for replays and tests.)
+// More apps, the privacy page, the rating prompt and the rewarded video go through the grown-up gate
+// (desktop/Grown_Up_Gate.h) and follow the grown-ups' settings (desktop/Parents_Settings.h).
 // Configuration texts 0, 2, 3 and 4 come from the --config file or "config.json" in the data directory:
 //   {"0": "2,3,4,...", "2": "true,true,false,...", "3": "30"}
 // Analytics reports and events are appended to "analytics.jsonl" in the data directory; nothing is sent.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/Runtime.h"
 
@@ -25,6 +29,7 @@ struct Settings {
     float rewardSeconds = 3.0f;   // length of the rewarded interlude
     std::string moreAppsUrl = "https://glimmerkin.example.org/apps";
     std::string privacyUrl = "https://glimmerkin.example.org/privacy";
+    std::string today;  // "YYYY-MM-DD"; empty: the system's local date
 };
 
 // Settings for these runtime options: defaults, then desktop.json of the data directory (a bad file logs a
@@ -39,5 +44,10 @@ void Uninstall();
 
 // The configuration texts as loaded (for tests): the text of `key`, empty when absent.
 std::string Config_Text(int key);
+// The 27 level numbers in the order the level screen follows: text 0 when it is a clean order, else the
+// built-in one.
+std::vector<int> Level_Order();
+// The local analytics file (bounded in size; see Desktop_Platform.cpp).
+std::string Analytics_Path();
 
 }  // namespace desktop

@@ -323,8 +323,8 @@ void Audio::setBackend(std::unique_ptr<AudioBackend> b) {
     // Nothing carries over but the volumes; ids keep counting so that an old id never names a new sound.
     musicPlaying_ = false;
     musicFile_.clear();
-    backend_->setVolume(effectsVolume_);
-    backend_->setMusicVolume(musicVolume_);
+    backend_->setVolume(heardEffectsVolume());
+    backend_->setMusicVolume(heardMusicVolume());
 }
 
 void Audio::preloadEffect(const std::string& file) {
@@ -344,16 +344,12 @@ unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, floa
         reportOnce(file, "is not among the content files");
     } else {
         if (nextId_ == 0) nextId_ = 1;  // after wrap-around: 0 stays "nothing"
-        if (ensure(backend_).play(nextId_, path, loop, pitch, pan, gain, effectsVolume_)) id = nextId_++;
+        if (ensure(backend_).play(nextId_, path, loop, pitch, pan, gain, heardEffectsVolume())) id = nextId_++;
     }
-    Journal::get().record("effect", {{"op", "play"},
-                                     {"file", file},
-                                     {"id", id},
-                                     {"loop", loop},
-                                     {"pitch", pitch},
-                                     {"pan", pan},
-                                     {"gain", gain},
-                                     {"volume", effectsVolume_}});
+    nlohmann::json entry = {{"op", "play"},   {"file", file}, {"id", id},     {"loop", loop},
+                            {"pitch", pitch}, {"pan", pan},   {"gain", gain}, {"volume", effectsVolume_}};
+    noteHeard(entry, effectsLevel_, heardEffectsVolume());
+    Journal::get().record("effect", std::move(entry));
     return id;
 }
 
@@ -369,8 +365,10 @@ void Audio::stopAllEffects() {
 
 void Audio::setEffectsVolume(float v) {
     effectsVolume_ = clampVolume(v);
-    ensure(backend_).setVolume(effectsVolume_);
-    Journal::get().record("effect", {{"op", "volume"}, {"volume", effectsVolume_}});
+    ensure(backend_).setVolume(heardEffectsVolume());
+    nlohmann::json entry = {{"op", "volume"}, {"volume", effectsVolume_}};
+    noteHeard(entry, effectsLevel_, heardEffectsVolume());
+    Journal::get().record("effect", std::move(entry));
 }
 
 bool Audio::isEffectPlaying(unsigned id) {
@@ -385,13 +383,14 @@ void Audio::playBackgroundMusic(const std::string& file, bool loop) {
         reportOnce(file, "is not among the content files");
         b.stopMusic();
     } else {
-        ok = b.playMusic(path, loop, musicVolume_);
+        ok = b.playMusic(path, loop, heardMusicVolume());
     }
     // Asking for another track ends the old one even when the new one cannot play.
     musicPlaying_ = ok;
     musicFile_ = ok ? file : std::string();
-    Journal::get().record(
-        "music", {{"op", "play"}, {"file", file}, {"loop", loop}, {"volume", musicVolume_}, {"ok", ok}});
+    nlohmann::json entry = {{"op", "play"}, {"file", file}, {"loop", loop}, {"volume", musicVolume_}, {"ok", ok}};
+    noteHeard(entry, musicLevel_, heardMusicVolume());
+    Journal::get().record("music", std::move(entry));
 }
 
 void Audio::stopBackgroundMusic() {
@@ -402,8 +401,22 @@ void Audio::stopBackgroundMusic() {
 
 void Audio::setBackgroundMusicVolume(float v) {
     musicVolume_ = clampVolume(v);
-    ensure(backend_).setMusicVolume(musicVolume_);
-    Journal::get().record("music", {{"op", "volume"}, {"file", musicFile_}, {"volume", musicVolume_}});
+    ensure(backend_).setMusicVolume(heardMusicVolume());
+    nlohmann::json entry = {{"op", "volume"}, {"file", musicFile_}, {"volume", musicVolume_}};
+    noteHeard(entry, musicLevel_, heardMusicVolume());
+    Journal::get().record("music", std::move(entry));
+}
+
+void Audio::setVolumeLevels(float effects, float music) {
+    effectsLevel_ = clampVolume(effects);
+    musicLevel_ = clampVolume(music);
+    ensure(backend_).setVolume(heardEffectsVolume());
+    ensure(backend_).setMusicVolume(heardMusicVolume());
+    Journal::get().record("audio", {{"op", "levels"}, {"effects", effectsLevel_}, {"music", musicLevel_}});
+}
+
+void Audio::noteHeard(nlohmann::json& entry, float level, float heard) const {
+    if (level < 1.0f) entry["heard"] = heard;
 }
 
 }  // namespace gk

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace gk {
@@ -49,6 +50,11 @@ public:
     void stopBackgroundMusic();
     void setBackgroundMusicVolume(float v);
     float getBackgroundMusicVolume() const { return musicVolume_; }
+    // Grown-ups' level for effects and music (0..1), applied under whatever volume the game asks for; the
+    // journal gives the result as "heard" while a level is below 1.
+    void setVolumeLevels(float effects, float music);
+    float heardEffectsVolume() const { return effectsVolume_ * effectsLevel_; }
+    float heardMusicVolume() const { return musicVolume_ * musicLevel_; }
     bool isBackgroundMusicPlaying() const { return musicPlaying_; }
     const std::string& getBackgroundMusicFile() const { return musicFile_; }
 
@@ -56,6 +62,8 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     unsigned nextId_ = 1;
     float effectsVolume_ = 1.0f, musicVolume_ = 1.0f;
+    float effectsLevel_ = 1.0f, musicLevel_ = 1.0f;
+    void noteHeard(nlohmann::json& entry, float level, float heard) const;
     bool musicPlaying_ = false;
     std::string musicFile_;
 };

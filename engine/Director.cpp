@@ -142,6 +142,7 @@ void Director::step(float dt) {
     actions_.setDeferNew(false);
     actions_.tick(dt, active);
     flushDeadNodes();
+    if (onFrame) onFrame(dt);
 }
 
 void Director::render(RenderContext& ctx) {

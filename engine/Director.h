@@ -33,8 +33,17 @@ class Director {
     void replaceScene(Scene* s, float fadeDuration = 0);
     Scene* getRunningScene() const { return running_; }
     bool isInTransition() const { return fade_.active; }
-    void end() { ended_ = true; }
+    // Asks to end the application; a guard that answers false holds the request (it may call endNow later).
+    void end() {
+        if (endGuard && !endGuard()) return;
+        ended_ = true;
+    }
+    void endNow() { ended_ = true; }
     bool hasEnded() const { return ended_; }
+    // Consulted by end(); empty: every request ends at once.
+    std::function<bool()> endGuard;
+    // Called once at the end of every frame with its duration (a clock that runs across scenes).
+    std::function<void(float)> onFrame;
 
     // --- clock ---
     void setAnimationInterval(double seconds) { interval_ = seconds; }

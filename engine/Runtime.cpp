@@ -328,6 +328,13 @@ bool Runtime::launch(Application& app) {
     return ok;
 }
 
+// Closing the window asks the director to end like any other quit, so a guard on quitting holds it too.
+bool Runtime::windowCloseEnds() {
+    Director* d = Director::getInstance();
+    d->end();
+    return d->hasEnded();
+}
+
 void Runtime::toggleFullscreen() {
     if (!window_) return;
     bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -360,7 +367,8 @@ bool Runtime::pumpEvents() {
         noteEvent(e);
         switch (e.type) {
             case SDL_QUIT:
-                return false;
+                if (windowCloseEnds()) return false;
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 if (onBackdrop(float(e.button.x), float(e.button.y))) break;  // a press beside the game
@@ -533,7 +541,7 @@ int Runtime::runWindowed(Application& app) {
     Director* d = Director::getInstance();
     const double frameSeconds = d->getAnimationInterval();
     auto next = std::chrono::steady_clock::now();
-    while (!d->hasEnded()) {
+    while (!d->hasEnded() && !stopSignal()) {
         if (!pumpEvents()) break;
         if (d->isAnimating()) frame();
         next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -602,6 +610,9 @@ int runMain(int argc, char** argv, GameHooks hooks) {
     }
     Runtime rt(opts);
     if (!rt.init()) return 1;
+    // Ours in place of SDL's: a stop signal ends the window at once, while closing the window is a quit
+    // that a guard may hold.
+    installStopSignals();
     auto app = hooks.makeApp();
     return rt.runWindowed(*app);
 }

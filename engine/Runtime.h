@@ -88,6 +88,7 @@ class Runtime {
     SDL_Texture* frameTarget_ = nullptr;  // a headless frame resized away from its first surface
     bool deviceFixed_ = false;
     WindowPlacement placement_;
+    bool windowCloseEnds();
     RuntimeOptions opts_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/LevelScreen.h"
+#include "app/Parents_Corner.h"
 #include "app/RemoteConfig.h"
 #include "bridge/BridgeClass.h"
 #include "engine/Action.h"
@@ -161,6 +162,13 @@ bool MainScreen::init() {
         Music_Btn->setTexture("BT_Music_off.png");
     addChild(Music_Btn);
 
+    // The grown-ups' way to their corner: small, top centre, clear of every button and the rainbow.
+    if (Parents_Button* grownups = Parents_Button::create()) {
+        grownups->setScale(0.7f);
+        grownups->setPosition(320, 1100 + Max_Gap_HEIGHT);
+        addChild(grownups, 2);
+    }
+
     auto touch = gk::TouchOneByOneListener::create();
     touch->onTouchBegan = [this](gk::Touch* t, gk::Event*) { return onTouchBegan(t); };
     gk::Director::getInstance()->input().addListenerWithSceneGraphPriority(touch, this);
@@ -217,7 +225,7 @@ bool MainScreen::onTouchBegan(gk::Touch* touch) {
     } else if (hit(More_Btn, p) && idle(More_Btn) && free_mark(More_Btn)) {
         Press_Then(More_Btn, [] { BridgeClass::MoreGame(); });
     } else if (hit(Privacy_Btn, p) && idle(Privacy_Btn) && free_mark(Privacy_Btn)) {
-        Press_Then(Privacy_Btn, [] { gk::openUrl(Privacy_Page_Address()); });
+        Press_Then(Privacy_Btn, [] { BridgeClass::Open_Privacy_Page(); });
     } else if (hit(Music_Btn, p) && Music_Btn->isVisible() && idle(Music_Btn) && free_mark(Music_Btn)) {
         Toggle(Music_Btn, kMusic);
     } else if (hit(Sound_Btn, p) && Sound_Btn->isVisible() && idle(Sound_Btn) && free_mark(Sound_Btn)) {

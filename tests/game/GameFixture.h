@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -104,10 +105,24 @@ class GameFixture : public ::testing::Test {
         return n;
     }
 
+    // The grown-up gate as the dump shows it.
+    static const nlohmann::json* gateNode(const nlohmann::json& dump, const std::string& name);
+    bool gateOpen() { return gateNode(driver_->dump(), "Gate_Question") != nullptr; }
+    // A grown-up: reads the question's words from the dump and taps the product and OK on the pad.
+    void passGate();
+    // A child's way out of the gate: the back key closes it.
+    void closeGate() { driver_->backKey(); }
+
     std::filesystem::path dir_;
     RuntimeOptions options_;
     std::unique_ptr<Driver> driver_;
 };
+
+// The centre of a dumped node's box, in design units.
+inline Vec2 Box_Centre(const nlohmann::json& node) {
+    const auto& b = node["box"];
+    return {b[0].get<float>() + b[2].get<float>() / 2, b[1].get<float>() + b[3].get<float>() / 2};
+}
 
 // The first node of a dump's tree (depth first) that `match` accepts, or null.
 inline const nlohmann::json* Find(const nlohmann::json& node,
@@ -117,6 +132,35 @@ inline const nlohmann::json* Find(const nlohmann::json& node,
         for (const nlohmann::json& c : node["children"])
             if (const nlohmann::json* hit = Find(c, match)) return hit;
     return nullptr;
+}
+
+inline const nlohmann::json* GameFixture::gateNode(const nlohmann::json& dump, const std::string& name) {
+    return Find(dump["nodes"], [&](const nlohmann::json& n) { return n.value("name", "") == name; });
+}
+
+inline void GameFixture::passGate() {
+    const nlohmann::json d = driver_->dump();
+    const nlohmann::json* q = gateNode(d, "Gate_Question");
+    ASSERT_NE(q, nullptr) << "no gate open";
+    static const std::vector<std::string> words = {"zero", "one", "two",   "three", "four",
+                                                   "five", "six", "seven", "eight", "nine"};
+    const std::string text = (*q)["text"].get<std::string>();
+    const size_t at = text.find(" times ");
+    ASSERT_NE(at, std::string::npos) << text;
+    auto number = [&](const std::string& w) {
+        return int(std::find(words.begin(), words.end(), w) - words.begin());
+    };
+    const int product = number(text.substr(0, at)) * number(text.substr(at + 7));
+    std::vector<std::string> keys;
+    for (char c : std::to_string(product)) keys.push_back(std::string(1, c));
+    keys.push_back("OK");
+    for (const std::string& k : keys) {
+        const nlohmann::json* key = gateNode(d, "Gate_Key_" + k);
+        ASSERT_NE(key, nullptr) << k;
+        const Vec2 c = Box_Centre(*key);
+        driver_->tap(c.x, c.y);
+        driver_->wait(0.1);
+    }
 }
 
 // The running scene's layer of class T, or null.

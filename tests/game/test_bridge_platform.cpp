@@ -138,6 +138,8 @@ TEST_F(DesktopTest, SettingsFileChangesTheAnswersAndABadOneIsIgnored) {
     EXPECT_FALSE(BridgeClass::Get_Consent());
     EXPECT_TRUE(PromoDeck::isInterstitalADLoaded());
     BridgeClass::MoreGame();
+    EXPECT_TRUE(opened().empty()) << "only past the grown-up gate";
+    passGate();
     EXPECT_EQ(opened(), std::vector<std::string>{"https://example.org/more"});
     EXPECT_TRUE(logged("\"privacyUrl\""));
     EXPECT_EQ(Privacy_Page_Address(), desktop::Settings().privacyUrl) << "a wrong member keeps its default";
@@ -185,12 +187,15 @@ TEST_F(DesktopTest, RewardedVideoIsAnInterludeThatThenReportsTheReward) {
     PromoDeck::setPromoDeckRewardListener(&r);
     interim(12, 1.5);
     BridgeClass::Show_Reward_Ad();
+    EXPECT_TRUE(r.got.empty()) << "the grown-up gate comes first";
+    passGate();
     EXPECT_EQ(r.got, std::vector<std::string>{"loaded"});
+    driver().wait(0.1);
     driver().backKey();  // the interlude takes every input
     driver().tap(50, 940);
     EXPECT_FALSE(PopupOpen);
     EXPECT_EQ(MMV_STN->Panel_Flag, 0);
-    driver().wait(2.9);
+    driver().wait(2.6);
     EXPECT_EQ(r.got.size(), 1u);
     driver().wait(0.2);
     EXPECT_EQ(r.got, (std::vector<std::string>{"loaded", "earned"}));
@@ -214,6 +219,7 @@ TEST_F(DesktopTest, AnalyticsAndPlatformEventsStayOnThisMachine) {
     HP_STN->Log_Print();
     BridgeClass::Vibrate(30);
     BridgeClass::RateGame();
+    passGate();
     PromoDeck::setFirebaseEvent("Below60");
     EXPECT_TRUE(logged("Vibrate: 30 ms"));
     EXPECT_TRUE(logged("Rating prompt"));

@@ -113,7 +113,8 @@ TEST_F(DressupTest, RewardOpensAnItemForGood) {
     driver().wait(0.2);
     EXPECT_EQ(bridgeCalls("RewardVideoAD"), 1);
     EXPECT_EQ(worn(4), "DV_Use_Item_4_1.png");  // nothing before the reward
-    driver().wait(3.5);                         // the desktop's interlude, then the reward
+    passGate();
+    driver().wait(3.5);  // the desktop's interlude, then the reward
     EXPECT_TRUE(open(7));
     EXPECT_EQ(worn(4), "DV_Use_Item_4_7.png");
     EXPECT_TRUE(Store::get().getBool(lockKey(4, 7)));

@@ -214,6 +214,10 @@ TEST_F(LevelScreenTest, EveryThumbnailStartsItsLevelAndTheDoneButtonComesBackToI
         Wait_Until([this] { return layerName() == "LevelScreen" && !director()->isInTransition(); }, 3,
                    "the way back");
         driver().wait(0.6);
+        if (finished % 4 == 0) {
+            EXPECT_TRUE(gateOpen()) << "the rating prompt waits behind the grown-up gate";
+            closeGate();
+        }
         Screen back = Read();
         EXPECT_EQ(back.page, page) << "reopens on the page the child left";
         EXPECT_EQ(back.globals["MaintainLVL"], page);

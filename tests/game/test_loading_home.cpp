@@ -389,12 +389,15 @@ TEST_F(LoadingHomeTest, MoreAppsAndPrivacyOpenThroughThePlatformAfterTheirPress)
     driver().wait(0.32);
     EXPECT_EQ(bridgeCalls("moreApps"), 1);
     tap("BT_privacy_policy.png");  // the gate is still closed
-    EXPECT_TRUE(g_opened == std::vector<std::string>{"https://example.org/apps"});
+    EXPECT_TRUE(g_opened.empty()) << "the grown-up gate comes first";
     driver().wait(0.7);
     EXPECT_TRUE(driver().dump()["inputEnabled"].get<bool>());
+    passGate();
+    EXPECT_TRUE(g_opened == std::vector<std::string>{"https://example.org/apps"});
 
     tap("BT_privacy_policy.png");
-    driver().wait(0.32);
+    driver().wait(1.0);  // the touch gate opens again
+    passGate();
     EXPECT_TRUE(g_opened ==
                 (std::vector<std::string>{"https://example.org/apps", "https://example.org/little-privacy"}));
     EXPECT_EQ(effectsPlayed("Button_Press.mp3"), 2);
