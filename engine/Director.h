@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/ActionManager.h"
+#include "engine/AppInfo.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/Render.h"
@@ -56,7 +57,7 @@ class Director {
     bool isAnimating() const { return animating_; }
 
     // --- design space ---
-    Size getWinSize() const { return design_; }  // 640 x 1136 once set
+    Size getWinSize() const { return design_; }  // the design frame once set
     Vec2 getVisibleOrigin() const { return {0, 0}; }
     void setDesignResolution(Size design) { design_ = design; }
     // The window size in pixels (readable before the design resolution is set).
@@ -109,8 +110,8 @@ class Director {
     Scheduler scheduler_;
     ActionManager actions_;
     InputDispatcher input_;
-    Size design_{640, 1136};
-    Size frame_{640, 1136};
+    Size design_ = appInfo().design;
+    Size frame_ = appInfo().design;
     Rect viewport_;
     double interval_ = 1.0 / 60.0;
     double time_ = 0;

@@ -5,6 +5,7 @@
 #include <random>
 #include <sstream>
 
+#include "engine/AppInfo.h"
 #include "engine/Director.h"
 #include "engine/Gallery.h"
 #include "engine/Journal.h"
@@ -47,6 +48,7 @@ nlohmann::json dumpNode(const Node& n) {
 }
 
 Driver::Driver(RuntimeOptions opts, GameHooks hooks) : opts_(std::move(opts)), hooks_(std::move(hooks)) {
+    setAppInfo(hooks_.info);
     opts_.headless = true;
 }
 
@@ -147,13 +149,14 @@ void Driver::monkey(int n) {
     Director* d = Director::getInstance();
     for (int i = 0; i < n && !d->hasEnded() && !stopSignal(); ++i) {
         int kind = int(rng() % 100);
-        float x = uni(0, 640), y = uni(0, 1136);
+        const Size design = appInfo().design;
+        float x = uni(0, design.width), y = uni(0, design.height);
         if (kind < 60) {
             tap(x, y);
         } else if (kind < 85) {
             down(x, y);
             int steps = 2 + int(rng() % 10);
-            float tx = uni(0, 640), ty = uni(0, 1136);
+            float tx = uni(0, design.width), ty = uni(0, design.height);
             for (int s = 1; s <= steps; ++s) {
                 runtime_->frame();
                 move(x + (tx - x) * float(s) / float(steps), y + (ty - y) * float(s) / float(steps));
@@ -168,106 +171,155 @@ void Driver::monkey(int n) {
     }
 }
 
+namespace {
+
+// Bounds that keep a script's numbers sane: a week of waiting, a million random events.
+constexpr double kLongestWait = 7 * 24 * 3600;
+constexpr int kMostMonkeyEvents = 1000000;
+constexpr int kLargestWindow = 8192;
+
+// One script command: its name, what follows it, and what it does. `numbers` holds the parsed numbers,
+// `word` the word argument.
+struct ScriptCommand {
+    enum class Takes { Nothing, Numbers, Word };
+    const char* name;
+    Takes takes;
+    int count;  // how many numbers
+    bool (*run)(Driver& driver, const double* numbers, const std::string& word, std::string& error);
+};
+
+bool fail(std::string& error, std::string text) {
+    error = std::move(text);
+    return false;
+}
+
+const ScriptCommand kCommands[] = {
+    {"wait", ScriptCommand::Takes::Numbers, 1,
+     [](Driver& d, const double* v, const std::string&, std::string& e) {
+         if (!(v[0] >= 0 && v[0] <= kLongestWait))
+             return fail(e, "wait needs a time from 0 to " + std::to_string(int(kLongestWait)) + " seconds");
+         d.wait(v[0]);
+         return true;
+     }},
+    {"tap", ScriptCommand::Takes::Numbers, 2,
+     [](Driver& d, const double* v, const std::string&, std::string&) {
+         d.tap(float(v[0]), float(v[1]));
+         return true;
+     }},
+    {"down", ScriptCommand::Takes::Numbers, 2,
+     [](Driver& d, const double* v, const std::string&, std::string&) {
+         d.down(float(v[0]), float(v[1]));
+         return true;
+     }},
+    {"move", ScriptCommand::Takes::Numbers, 2,
+     [](Driver& d, const double* v, const std::string&, std::string&) {
+         d.move(float(v[0]), float(v[1]));
+         return true;
+     }},
+    {"up", ScriptCommand::Takes::Numbers, 2,
+     [](Driver& d, const double* v, const std::string&, std::string&) {
+         d.up(float(v[0]), float(v[1]));
+         return true;
+     }},
+    {"key", ScriptCommand::Takes::Word, 0,
+     [](Driver& d, const double*, const std::string& k, std::string& e) {
+         if (k != "back") return fail(e, "key knows only 'back'");
+         d.backKey();
+         return true;
+     }},
+    {"tilt", ScriptCommand::Takes::Numbers, 3,
+     [](Driver& d, const double* v, const std::string&, std::string&) {
+         d.tilt(v[0], v[1], v[2]);
+         return true;
+     }},
+    {"level", ScriptCommand::Takes::Numbers, 1,
+     [](Driver& d, const double* v, const std::string&, std::string& e) { return d.startLevel(v[0], e); }},
+    {"shot", ScriptCommand::Takes::Word, 0,
+     [](Driver& d, const double*, const std::string& f, std::string& e) {
+         return d.shot(f) || fail(e, "cannot write the screenshot " + f);
+     }},
+    {"dump", ScriptCommand::Takes::Word, 0,
+     [](Driver& d, const double*, const std::string& f, std::string& e) {
+         std::ofstream out(f);
+         if (!out) return fail(e, "cannot write the dump " + f);
+         out << d.dump().dump(1) << "\n";
+         return true;
+     }},
+    {"monkey", ScriptCommand::Takes::Numbers, 1,
+     [](Driver& d, const double* v, const std::string&, std::string& e) {
+         if (!(v[0] >= 0 && v[0] <= kMostMonkeyEvents && v[0] == std::floor(v[0])))
+             return fail(
+                 e, "monkey needs a whole number of events from 0 to " + std::to_string(kMostMonkeyEvents));
+         d.monkey(int(v[0]));
+         return true;
+     }},
+    {"resize", ScriptCommand::Takes::Numbers, 2,
+     [](Driver& d, const double* v, const std::string&, std::string& e) {
+         if (v[0] < 1 || v[1] < 1 || v[0] > kLargestWindow || v[1] > kLargestWindow ||
+             !d.resize(int(v[0]), int(v[1])))
+             return fail(e, "resize needs a width and a height of 1 to " + std::to_string(kLargestWindow) +
+                                " pixels");
+         return true;
+     }},
+    {"pointer", ScriptCommand::Takes::Word, 0,
+     [](Driver&, const double*, const std::string& k, std::string& e) {
+         if (k != "mouse" && k != "touch") return fail(e, "pointer is 'mouse' or 'touch'");
+         Director::getInstance()->input().setPointerIsMouse(k == "mouse");
+         return true;
+     }},
+    {"gallery", ScriptCommand::Takes::Nothing, 0,
+     [](Driver&, const double*, const std::string&, std::string&) {
+         Director::getInstance()->replaceScene(makeWidgetGallery());
+         return true;
+     }},
+    {"quit", ScriptCommand::Takes::Nothing, 0,
+     [](Driver& d, const double*, const std::string&, std::string&) {
+         d.requestQuit();
+         return true;
+     }},
+};
+
+}  // namespace
+
+bool Driver::startLevel(double n, std::string& error) {
+    if (!hooks_.startLevel) return fail(error, "this program has no levels");
+    if (hooks_.levelCount > 0 && !(n >= 1 && n <= hooks_.levelCount && n == std::floor(n)))
+        return fail(error, "level needs a level number from 1 to " + std::to_string(hooks_.levelCount));
+    hooks_.startLevel(int(n));
+    return true;
+}
+
 bool Driver::command(const std::string& rawLine, std::string& error) {
     std::string line = rawLine;
     if (auto hash = line.find('#'); hash != std::string::npos) line = line.substr(0, hash);
     std::istringstream in(line);
-    std::string cmd;
-    if (!(in >> cmd)) return true;
-    auto needNumbers = [&](int count, double* out) {
-        for (int i = 0; i < count; ++i) {
-            if (!(in >> out[i])) {
-                error = "'" + cmd + "' needs " + std::to_string(count) + " number(s)";
-                return false;
-            }
-        }
-        std::string extra;
-        if (in >> extra) {
-            error = "unexpected '" + extra + "' after " + cmd;
-            return false;
-        }
-        return true;
-    };
-    auto needWord = [&](std::string& out) {
-        if (!(in >> out)) {
-            error = "'" + cmd + "' needs a file name";
-            return false;
-        }
-        return true;
-    };
-    double v[3];
-    if (cmd == "wait") {
-        if (!needNumbers(1, v)) return false;
-        if (v[0] < 0) {
-            error = "wait needs a time of 0 or more";
-            return false;
-        }
-        wait(v[0]);
-    } else if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up") {
-        if (!needNumbers(2, v)) return false;
-        float x = float(v[0]), y = float(v[1]);
-        if (cmd == "tap") tap(x, y);
-        if (cmd == "down") down(x, y);
-        if (cmd == "move") move(x, y);
-        if (cmd == "up") up(x, y);
-    } else if (cmd == "key") {
-        std::string k;
-        if (!(in >> k) || k != "back") {
-            error = "key knows only 'back'";
-            return false;
-        }
-        backKey();
-    } else if (cmd == "tilt") {
-        if (!needNumbers(3, v)) return false;
-        tilt(v[0], v[1], v[2]);
-    } else if (cmd == "level") {
-        if (!needNumbers(1, v)) return false;
-        if (!hooks_.startLevel) {
-            error = "this program has no levels";
-            return false;
-        }
-        hooks_.startLevel(int(v[0]));
-    } else if (cmd == "shot") {
-        std::string f;
-        if (!needWord(f)) return false;
-        if (!shot(f)) {
-            error = "cannot write the screenshot " + f;
-            return false;
-        }
-    } else if (cmd == "dump") {
-        std::string f;
-        if (!needWord(f)) return false;
-        std::ofstream out(f);
-        if (!out) {
-            error = "cannot write the dump " + f;
-            return false;
-        }
-        out << dump().dump(1) << "\n";
-    } else if (cmd == "monkey") {
-        if (!needNumbers(1, v)) return false;
-        monkey(int(v[0]));
-    } else if (cmd == "resize") {
-        if (!needNumbers(2, v)) return false;
-        if (v[0] < 1 || v[1] < 1 || v[0] > 8192 || v[1] > 8192 || !resize(int(v[0]), int(v[1]))) {
-            error = "resize needs a width and a height of 1 to 8192 pixels";
-            return false;
-        }
-    } else if (cmd == "pointer") {
-        std::string k;
-        if (!(in >> k) || (k != "mouse" && k != "touch")) {
-            error = "pointer is 'mouse' or 'touch'";
-            return false;
-        }
-        Director::getInstance()->input().setPointerIsMouse(k == "mouse");
-    } else if (cmd == "gallery") {
-        Director::getInstance()->replaceScene(makeWidgetGallery());
-    } else if (cmd == "quit") {
-        quit_ = true;
-    } else {
-        error = "unknown command '" + cmd + "'";
-        return false;
+    std::string name;
+    if (!(in >> name)) return true;
+    const ScriptCommand* cmd = nullptr;
+    for (const ScriptCommand& c : kCommands)
+        if (name == c.name) cmd = &c;
+    if (!cmd) return fail(error, "unknown command '" + name + "'");
+    double numbers[3] = {0, 0, 0};
+    std::string word;
+    switch (cmd->takes) {
+        case ScriptCommand::Takes::Numbers:
+            for (int i = 0; i < cmd->count; ++i)
+                if (!(in >> numbers[i]))
+                    return fail(error, "'" + name + "' needs " + std::to_string(cmd->count) + " number(s)");
+            break;
+        case ScriptCommand::Takes::Word:
+            if (!(in >> word))
+                return fail(error, name == "shot" || name == "dump" ? "'" + name + "' needs a file name"
+                                                                    : "'" + name + "' needs a word");
+            break;
+        case ScriptCommand::Takes::Nothing:
+            break;
     }
-    return true;
+    if (cmd->takes == ScriptCommand::Takes::Numbers) {
+        std::string extra;
+        if (in >> extra) return fail(error, "unexpected '" + extra + "' after " + name);
+    }
+    return cmd->run(*this, numbers, word, error);
 }
 
 bool Driver::runScript(const std::string& text, std::string& error) {

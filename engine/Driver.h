@@ -2,7 +2,7 @@
 //   wait S | tap X Y | down X Y | move X Y | up X Y | key back | tilt X Y Z | level N
 //   shot FILE | dump FILE | monkey N | gallery (the engine's widget gallery) | quit
 //   resize W H (the window's new size in pixels) | pointer mouse|touch (what the following touches come from)
-// Points are in screen design units (origin bottom-left, 640 x 1136 mapped by the exact fit).
+// Points are in screen design units (origin bottom-left, the design frame mapped by the exact fit).
 // An unknown command or an unreadable file is an error naming the line (the program exits with status 2).
 #pragma once
 
@@ -40,6 +40,9 @@ class Driver {
     bool resize(int w, int h);
     void monkey(int n);
     bool quitRequested() const { return quit_; }
+    void requestQuit() { quit_ = true; }
+    // Starts level n as the game's level screen would; false with `error` past the program's levels.
+    bool startLevel(double n, std::string& error);
     Runtime& runtime() { return *runtime_; }
 
   private:

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/AppInfo.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -15,8 +16,9 @@ namespace gk {
 
 Size deviceAreaFor(Size window) {
     if (!(window.width > 0 && window.height > 0)) return window;
-    if (window.width / window.height <= kWidestDeviceAspect) return window;
-    return Size(std::round(window.height * kWidestDeviceAspect), window.height);
+    const float widest = appInfo().widestAspect;
+    if (window.width / window.height <= widest) return window;
+    return Size(std::round(window.height * widest), window.height);
 }
 
 Rect letterbox(Size window, Size device) {
@@ -97,10 +99,11 @@ void Backdrop::draw(RenderContext& ctx, Director& d) {
 
 Size largestPortraitWindow(Rect work) {
     // Room for the window manager's title bar and borders, which the window size does not include.
-    float h = work.size.height - 48, w = std::floor(h * 640.0f / 1136.0f);
+    const Size design = appInfo().design;
+    float h = work.size.height - 48, w = std::floor(h * design.width / design.height);
     if (w > work.size.width - 16) {
         w = work.size.width - 16;
-        h = std::floor(w * 1136.0f / 640.0f);
+        h = std::floor(w * design.height / design.width);
     }
     return Size(std::max(w, float(kMinWindowWidth)), std::max(h, float(kMinWindowHeight)));
 }
@@ -126,9 +129,10 @@ WindowPlacement initialPlacement(bool fullscreenAsked) {
     Store& store = Store::get();
     WindowPlacement p;
     p.fullscreen = fullscreenAsked || store.getBool("Window_Fullscreen");
-    SDL_Rect work{0, 0, 640, 1136 + 48};
+    const Size design = appInfo().design;
+    SDL_Rect work{0, 0, int(design.width), int(design.height) + 48};
     if (SDL_GetDisplayUsableBounds(0, &work) != 0)
-        log("No screen size known (%s); opening at 640 x 1136", SDL_GetError());
+        log("No screen size known (%s); opening at %d x %d", SDL_GetError(), work.w, work.h - 48);
     int sw = store.getInt("Window_Width"), sh = store.getInt("Window_Height");
     if (sw >= kMinWindowWidth && sh >= kMinWindowHeight) {
         int sx = store.getInt("Window_X"), sy = store.getInt("Window_Y");

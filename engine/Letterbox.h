@@ -14,8 +14,6 @@ namespace gk {
 
 class Director;
 
-// The widest device area the art supports: the full-screen backgrounds' bleed, 852 x 1136.
-constexpr float kWidestDeviceAspect = 852.0f / 1136.0f;
 
 // The device area for a window of this size: the window itself, or, when the window is wider than the art
 // supports, the tallest portrait rectangle of the widest supported shape.

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Action.h"
+#include "engine/AppInfo.h"
 #include "engine/Director.h"
 #include "engine/Render.h"
 
@@ -20,7 +21,9 @@ constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
 Node::Node() : life_(std::make_shared<char>(0)) {}
 
-Node* Node::create() { return adopt(new Node()); }
+Node* Node::create() {
+    return adopt(new Node());
+}
 
 void Node::registerOrphan(Node* n) {
     if (auto* d = Director::getInstance()) d->addOrphan(n);
@@ -59,7 +62,9 @@ void Node::attachNotify(bool entering) {
 
 // ---------------------------------------------------------------- tree
 
-void Node::addChild(Node* child) { addChild(child, child ? child->z_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->z_ : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder) {
     if (!child || child == this || child->parent_) return;
@@ -174,18 +179,34 @@ void Node::sortChildren() {
 
 // ---------------------------------------------------------------- geometry
 
-void Node::setPosition(Vec2 p) { position_ = p; }
-void Node::setAnchorPoint(Vec2 a) { anchor_ = a; }
-void Node::setContentSize(Size s) { contentSize_ = s; }
-void Node::setScale(float s) { scaleX_ = scaleY_ = s; }
+void Node::setPosition(Vec2 p) {
+    position_ = p;
+}
+void Node::setAnchorPoint(Vec2 a) {
+    anchor_ = a;
+}
+void Node::setContentSize(Size s) {
+    contentSize_ = s;
+}
+void Node::setScale(float s) {
+    scaleX_ = scaleY_ = s;
+}
 void Node::setScale(float sx, float sy) {
     scaleX_ = sx;
     scaleY_ = sy;
 }
-void Node::setScaleX(float s) { scaleX_ = s; }
-void Node::setScaleY(float s) { scaleY_ = s; }
-void Node::setRotation(float deg) { rotation_ = deg; }
-void Node::setRotationY(float deg) { rotationY_ = deg; }
+void Node::setScaleX(float s) {
+    scaleX_ = s;
+}
+void Node::setScaleY(float s) {
+    scaleY_ = s;
+}
+void Node::setRotation(float deg) {
+    rotation_ = deg;
+}
+void Node::setRotationY(float deg) {
+    rotationY_ = deg;
+}
 
 Affine Node::getNodeToParentTransform() const {
     // position * rotation (clockwise) * scale (with the vertical-axis turn) * -anchor offset
@@ -212,11 +233,17 @@ Affine Node::getNodeToWorldTransform() const {
     return m;
 }
 
-Affine Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+Affine Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverse();
+}
 
-Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().applyRect(Rect(0, 0, contentSize_.width, contentSize_.height));
@@ -353,14 +380,18 @@ void Node::dumpProps(nlohmann::json&) const {}
 // ---------------------------------------------------------------- layers and scenes
 
 Layer::Layer() {
-    contentSize_ = Size(640, 1136);
+    contentSize_ = appInfo().design;
     anchor_ = Vec2(0.5f, 0.5f);
-    position_ = Vec2(320, 568);
+    position_ = Vec2(contentSize_.width / 2, contentSize_.height / 2);
 }
 
-Layer* Layer::create() { return adopt(new Layer()); }
+Layer* Layer::create() {
+    return adopt(new Layer());
+}
 
-LayerColor* LayerColor::create(Color4B c) { return create(c, 640, 1136); }
+LayerColor* LayerColor::create(Color4B c) {
+    return create(c, appInfo().design.width, appInfo().design.height);
+}
 
 LayerColor* LayerColor::create(Color4B c, float w, float h) {
     auto* l = adopt(new LayerColor());
@@ -378,11 +409,13 @@ void LayerColor::draw(RenderContext& ctx, const DrawState& state) {
 }
 
 Scene::Scene() {
-    contentSize_ = Size(640, 1136);
+    contentSize_ = appInfo().design;
     if (auto* d = Director::getInstance()) contentSize_ = d->getWinSize();
 }
 
-Scene* Scene::create() { return adopt(new Scene()); }
+Scene* Scene::create() {
+    return adopt(new Scene());
+}
 
 std::string Scene::layerClassName() const {
     for (Node* c : getChildren())

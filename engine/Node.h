@@ -219,7 +219,7 @@ private:
     std::weak_ptr<char> token_;
 };
 
-// A design-size layer (640 x 1136) anchored at its centre, so scaling fits it about the screen centre.
+// A design-size layer anchored at its centre, so scaling fits it about the screen centre.
 class Layer : public Node {
 public:
     static Layer* create();

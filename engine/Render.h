@@ -17,7 +17,7 @@ struct DrawOp;
 
 struct RenderContext {
     SDL_Renderer* renderer = nullptr;
-    Affine designToPixels;  // exact fit: stretches 640 x 1136 over the whole window, y flipped
+    Affine designToPixels;  // exact fit: stretches the design frame over the device area, y flipped
     int pixelWidth = 0, pixelHeight = 0;
     int drawCalls = 0;
     std::vector<DrawOp>* log = nullptr;  // when set, every renderer call is appended to it as well

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "engine/AppInfo.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Driver.h"
@@ -168,7 +169,12 @@ bool initSdl(bool headless) {
     return true;
 }
 
-Runtime::Runtime(RuntimeOptions opts) : opts_(std::move(opts)) {}
+Runtime::Runtime(RuntimeOptions opts) : opts_(std::move(opts)) {
+    if (opts_.width <= 0 || opts_.height <= 0) {
+        opts_.width = int(appInfo().design.width);
+        opts_.height = int(appInfo().design.height);
+    }
+}
 
 Runtime::~Runtime() {
     Director* d = Director::getInstance();
@@ -206,7 +212,8 @@ bool Runtime::init() {
                 SDL_CreateRGBSurfaceWithFormat(0, opts_.width, opts_.height, 32, SDL_PIXELFORMAT_ARGB8888);
             if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
         } else {
-            window_ = SDL_CreateWindow("Glimmerkin", 0, 0, opts_.width, opts_.height, SDL_WINDOW_HIDDEN);
+            window_ =
+                SDL_CreateWindow(appInfo().title.c_str(), 0, 0, opts_.width, opts_.height, SDL_WINDOW_HIDDEN);
             SDL_SetHint(SDL_HINT_RENDER_DRIVER, opts_.renderer.c_str());
             if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
         }
@@ -259,7 +266,7 @@ bool Runtime::openWindow() {
                    (placement_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     int x = placement_.positioned ? placement_.x : int(SDL_WINDOWPOS_CENTERED);
     int y = placement_.positioned ? placement_.y : int(SDL_WINDOWPOS_CENTERED);
-    window_ = SDL_CreateWindow("Glimmerkin", x, y, placement_.w, placement_.h, flags);
+    window_ = SDL_CreateWindow(appInfo().title.c_str(), x, y, placement_.w, placement_.h, flags);
     if (!window_) {
         std::fprintf(stderr, "Cannot open a window: %s\n", SDL_GetError());
         return false;
@@ -268,7 +275,7 @@ bool Runtime::openWindow() {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     // After the renderer, which may have made the system window anew for its drawing.
-    setWindowIcon(window_, "Glimmerkin_Icon.png");
+    if (!appInfo().iconFile.empty()) setWindowIcon(window_, appInfo().iconFile);
     return true;
 }
 
@@ -580,10 +587,11 @@ struct SdlCloser {
 
 int runMain(int argc, char** argv, GameHooks hooks) {
     SdlCloser closer;  // declared first: it runs after the driver or runtime below is destroyed
+    setAppInfo(hooks.info);
     RuntimeOptions opts;
     std::string error;
     if (!parseOptions(argc, argv, opts, error)) {
-        std::fprintf(stderr, "glimmerkin: %s\n%s", error.c_str(), hooks.usageText.c_str());
+        std::fprintf(stderr, "%s: %s\n%s", appInfo().folder.c_str(), error.c_str(), hooks.usageText.c_str());
         return 2;
     }
     if (opts.showHelp || opts.showVersion) {
@@ -603,7 +611,7 @@ int runMain(int argc, char** argv, GameHooks hooks) {
             ok = driver.runScript(text, error);
         }
         if (!ok) {
-            std::fprintf(stderr, "glimmerkin: %s\n", error.c_str());
+            std::fprintf(stderr, "%s: %s\n", appInfo().folder.c_str(), error.c_str());
             return 2;
         }
         return stoppedBySignal();

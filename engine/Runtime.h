@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+#include "engine/AppInfo.h"
 #include "engine/Application.h"
 #include "engine/Letterbox.h"
 #include "engine/Render.h"
@@ -22,8 +23,8 @@ namespace gk {
 
 struct RuntimeOptions {
     bool headless = false;
-    int width = 640, height = 1136;
-    bool sizeGiven = false;  // --size; otherwise a window opens at its remembered or largest fitting size
+    int width = 0, height = 0;  // 0: the design frame's size
+    bool sizeGiven = false;     // --size; otherwise a window opens at its remembered or largest fitting size
     bool seeded = false;
     uint64_t seed = 0;
     std::string dataDir, configFile, journalFile, scriptFile, contentDir;
@@ -45,6 +46,9 @@ struct GameHooks {
     std::function<void(nlohmann::json&)> dumpGlobals;  // the game's shared globals by name
     // The command line's texts: --help, the usage lines after a bad option, --version.
     std::string helpText, usageText, versionText;
+    // The program's name, icon and design frame, handed to the engine before anything starts.
+    AppInfo info;
+    int levelCount = 0;  // the highest N of "level N"; 0 when the program has no levels
 };
 
 class Runtime {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/AppInfo.h"
 #include "engine/Director.h"
 #include "engine/DrawLog.h"
 #include "engine/Render.h"
@@ -80,7 +81,7 @@ void ScrollView::initScrollView() {
     bar_ = ScrollBar::create(this);
     bar_->setOpacity(0);
     Node::addChild(bar_, 1000);
-    Size win = Director::getInstance() ? Director::getInstance()->getWinSize() : Size(640, 1136);
+    Size win = Director::getInstance() ? Director::getInstance()->getWinSize() : appInfo().design;
     setContentSize(win);
     initTouch();
     scheduleUpdate();

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "engine/AppInfo.h"
 #include "engine/Journal.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -148,7 +149,7 @@ Store& Store::get() {
 std::string Store::defaultDataDir() {
     // XDG asks to ignore a relative XDG_DATA_HOME.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
-        return std::string(xdg) + "/glimmerkin";
+        return std::string(xdg) + "/" + appInfo().folder;
     std::string home;
     if (const char* h = std::getenv("HOME"); h && *h) {
         home = h;
@@ -157,7 +158,7 @@ std::string Store::defaultDataDir() {
     } else {
         home = ".";
     }
-    return home + "/.local/share/glimmerkin";
+    return home + "/.local/share/" + appInfo().folder;
 }
 
 void Store::open(const std::string& dir) {

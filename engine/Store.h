@@ -30,7 +30,8 @@ public:
     bool hasUnsaved() const { return !dirty_.empty(); }
     using Value = std::variant<bool, int>;
     const std::map<std::string, Value>& all() const { return values_; }
-    // The default data directory: $XDG_DATA_HOME/glimmerkin or ~/.local/share/glimmerkin.
+    // The default data directory: $XDG_DATA_HOME/<folder> or ~/.local/share/<folder>, the folder named by the
+    // program (see AppInfo).
     static std::string defaultDataDir();
 
     // Writes and flushes while a batch lives reach the file together, in one flush when the last batch ends,

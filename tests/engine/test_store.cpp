@@ -14,6 +14,7 @@
 
 #include "engine/Journal.h"
 #include "engine/Log.h"
+#include "engine/AppInfo.h"
 #include "engine/Store.h"
 
 namespace fs = std::filesystem;
@@ -340,6 +341,9 @@ TEST_F(StoreTest, DefaultDataDirFollowsXdgThenHome) {
             unsetenv(name);
     };
     auto xdg = saved("XDG_DATA_HOME"), home = saved("HOME");
+    gk::AppInfo info;
+    info.folder = "glimmerkin";
+    gk::setAppInfo(info);
     setenv("HOME", "/home/kid", 1);
     setenv("XDG_DATA_HOME", "/data", 1);
     EXPECT_EQ(Store::defaultDataDir(), "/data/glimmerkin");
@@ -349,6 +353,7 @@ TEST_F(StoreTest, DefaultDataDirFollowsXdgThenHome) {
     EXPECT_EQ(Store::defaultDataDir(), "/home/kid/.local/share/glimmerkin");
     restore("XDG_DATA_HOME", xdg);
     restore("HOME", home);
+    gk::setAppInfo(gk::AppInfo{});
 }
 
 }  // namespace

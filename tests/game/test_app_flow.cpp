@@ -72,7 +72,14 @@ TEST_F(FlowTest, LevelStartFadeFollowsConnectivityAndTheDelay) {
     EXPECT_EQ(journal("scene").back()["fade"], 0.0);
     EXPECT_TRUE(logged("is connected: 1"));
     std::string before = layerName();
-    run("level 0\nlevel 28\nwait 0.1\n");
+    for (const char* line : {"level 0", "level 28", "level 2.5"}) {
+        std::string error;
+        EXPECT_FALSE(driver().command(line, error)) << line;
+        EXPECT_EQ(error, "level needs a level number from 1 to 27") << line;
+    }
+    Start_Level(0);
+    Start_Level(28);
+    run("wait 0.1\n");
     EXPECT_EQ(layerName(), before) << "numbers outside the table start nothing";
 }
 
@@ -96,7 +103,7 @@ TEST_F(FlowTest, DumpsAndSceneRecordsNameWhatTheScreenShows) {
     });
     EXPECT_NE(label, nullptr) << "the game-over popup's label names its text";
 
-    run("level 0\nwait 0.1\n");
+    run("wait 0.1\n");
     bool named = false;
     for (const auto& e : journal("scene"))
         named |= e.value("layer", "") == Level_Class_Name(12) || e.value("layer", "") == "Interim_Level";

@@ -18,6 +18,21 @@ out=$("$bin" --headless --quiet --data-dir d0 --script does-not-exist.txt 2>&1);
 [ $rc -eq 2 ] && echo "$out" | grep -q "cannot read the script" || fail "unreadable script: $rc $out"
 "$bin" --headless --bogus >/dev/null 2>&1; [ $? -eq 2 ] || fail "unknown option accepted"
 
+# Numbers past the driver's bounds are refused with a message naming the bound.
+while IFS='|' read -r line message; do
+    printf '%s\n' "$line" > bound.txt
+    out=$("$bin" --headless --quiet --data-dir d0 --script bound.txt 2>&1); rc=$?
+    [ $rc -eq 2 ] && echo "$out" | grep -q "line 1: $message" || fail "'$line' gave $rc: $out"
+done <<'B'
+wait 604801|wait needs a time from 0 to 604800 seconds
+wait -1|wait needs a time from 0 to 604800 seconds
+monkey 1000001|monkey needs a whole number of events from 0 to 1000000
+monkey 2.5|monkey needs a whole number of events from 0 to 1000000
+level 0|level needs a level number from 1 to 27
+level 28|level needs a level number from 1 to 27
+resize 0 100|resize needs a width and a height of 1 to 8192 pixels
+B
+
 # Two runs of one script with one seed give byte-identical dumps, screenshots and journals.
 cat > replay.txt <<'S'
 # a little of everything

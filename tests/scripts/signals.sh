@@ -7,7 +7,7 @@ work=$2
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 fail() { echo "FAIL: $*"; exit 1; }
 
-printf 'wait 2\ntap 320 568\nwait 100000\n' > long.txt
+printf 'wait 2\ntap 320 568\nwait 600000\n' > long.txt
 for sig in TERM INT; do
   start=$(date +%s%N)
   # -k: were the signal ignored, timeout would kill the run 20 s later.
