@@ -1,11 +1,15 @@
 #include "engine/Label.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 
@@ -79,14 +83,25 @@ void Label::setDimensions(float w, float h) {
     rebuild();
 }
 
+float Label::density() {
+    Director* d = Director::getInstance();
+    if (!d) return 1;
+    const Rect v = d->getViewport();
+    const Size design = d->getWinSize();
+    if (design.width <= 0 || design.height <= 0) return 1;
+    const float k = std::max(v.size.width / design.width, v.size.height / design.height);
+    return std::clamp(std::round(k * 4) / 4, 1.0f, 4.0f);
+}
+
 void Label::rebuild() {
     dirty_ = false;
     texture_.reset();
+    builtDensity_ = density();
     if (text_.empty() || !textureRenderer()) {
         setContentSize(dims_.width > 0 ? dims_ : Size(0, fontSize_));
         return;
     }
-    TTF_Font* f = openFont(font_, int(fontSize_ + 0.5f));
+    TTF_Font* f = openFont(font_, int(fontSize_ * builtDensity_ + 0.5f));
     if (!f) {
         setContentSize(Size(0, fontSize_));
         return;
@@ -95,7 +110,8 @@ void Label::rebuild() {
                                : align_ == TextHAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                              : TTF_WRAPPED_ALIGN_CENTER);
     SDL_Surface* s =
-        TTF_RenderUTF8_Blended_Wrapped(f, text_.c_str(), SDL_Color{255, 255, 255, 255}, Uint32(dims_.width));
+        TTF_RenderUTF8_Blended_Wrapped(f, text_.c_str(), SDL_Color{255, 255, 255, 255},
+                                       Uint32(dims_.width * builtDensity_));
     if (!s) {
         setContentSize(Size(0, fontSize_));
         return;
@@ -103,11 +119,11 @@ void Label::rebuild() {
     texture_ = Texture::fromSurface(s, "label");
     SDL_FreeSurface(s);
     texRect_ = texture_ ? Rect(0, 0, float(texture_->width()), float(texture_->height())) : Rect();
-    setContentSize(texRect_.size);
+    setContentSize(Size(texRect_.size.width / builtDensity_, texRect_.size.height / builtDensity_));
 }
 
 void Label::draw(RenderContext& ctx, const DrawState& state) {
-    if (dirty_) rebuild();
+    if (dirty_ || density() != builtDensity_) rebuild();
     DrawState s = state;
     s.color = Color3B(uint8_t(state.color.r * textColor_.r / 255), uint8_t(state.color.g * textColor_.g / 255),
                       uint8_t(state.color.b * textColor_.b / 255));

@@ -29,7 +29,11 @@ public:
 private:
     Label() = default;
     void rebuild();
+    // Screen pixels per design unit, in quarter steps from 1 to 4: text is rendered at that density so it stays
+    // sharp on large and high-density screens, and drawn back at its design size.
+    static float density();
     std::string text_, font_;
+    float builtDensity_ = 1;
     float fontSize_ = 24;
     Size dims_;
     TextHAlign align_ = TextHAlign::Center;
