@@ -45,6 +45,8 @@ struct GameHooks {
     std::function<void(nlohmann::json&)> dumpGlobals;  // the game's shared globals by name
     // The command line's texts: --help, the usage lines after a bad option, --version.
     std::string helpText, usageText, versionText;
+    // In a web page, after each step with the cost of its frame; -1 for a catch-up step that was not drawn.
+    std::function<void(double frameSeconds)> afterBrowserFrame;
 };
 
 class Runtime {
@@ -73,6 +75,10 @@ class Runtime {
     bool setWindowSize(int w, int h);
     // Window size in pixels and the letterboxed frame inside it.
     Size windowPixels() const { return Size(float(ctx_.pixelWidth), float(ctx_.pixelHeight)); }
+#ifdef __EMSCRIPTEN__
+    // Hands the frame loop to the browser and returns; the page keeps the runtime and the game running.
+    void runInBrowser(Application& app, std::function<void(double)> afterFrame);
+#endif
 
   private:
     void resize(int w, int h);
@@ -101,6 +107,11 @@ class Runtime {
     RedrawGate redraw_;
     uint64_t framesDrawn_ = 0, framesKept_ = 0;
     uint64_t lastInputFrame_ = 0;
+#ifdef __EMSCRIPTEN__
+    static void browserFrame(void* runtime);
+    std::function<void(double)> afterBrowserFrame_;
+    double browserLast_ = -1, browserBehind_ = 0;
+#endif
 };
 
 // Headless runs stop on SIGTERM and SIGINT: the handlers only note the signal, and the driver's loops (a
