@@ -1,5 +1,5 @@
 // The web build in headless Chromium on a phone-sized touch screen: loading -> home -> level screen -> a level
-// -> done, all with real touches; the stored keys survive a reload; after the first visit the game loads and
+// -> done, all with real touches, in the level order of a config.json beside the page; the stored keys survive a reload; after the first visit the game loads and
 // plays with the network gone.
 //   node browser_test.mjs WEB_FOLDER
 import assert from 'node:assert/strict';
@@ -7,7 +7,10 @@ import { resolve } from 'node:path';
 import { byPicture, dump, findAll, launch, onLayer, phoneContext, serve, tapNode, until } from './lib.mjs';
 
 const root = resolve(process.argv[2] || 'build-web');
-const server = await serve(root);
+// The configuration texts beside the page put the memory game first.
+const order = [12, 2, 3, 4, 5, 6, 7, 10, 13, 14, 16, 17, 18, 22, 24, 25, 1, 11, 20, 21, 15, 19, 9, 23, 8, 26, 27];
+const config = JSON.stringify({ 0: order.join(','), 2: order.map(() => 'true').join(',') });
+const server = await serve(root, { '/config.json': config });
 const browser = await launch();
 let failed = false;
 const logs = [];
@@ -48,6 +51,7 @@ try {
   const thumbs = findAll(d.nodes, (n) => n.type === 'Button' && /^LS_Thumb_\d+\.png$/.test(n.picture || '') && n.visible && n.box[0] >= 0 && n.box[0] + n.box[2] <= 640);
   assert.ok(thumbs.length > 0, 'thumbnails on the first page');
   const level = Number(thumbs[0].picture.match(/\d+/)[0]);
+  assert.equal(level, 12, 'the level order of config.json');
   await tapNode(page, thumbs[0]);
   await until(page, `level ${level}`, (n) => { const x = window.gkDump(); return x.globals.Selected_Level === n && x.layer !== 'LevelScreen' && x.inputEnabled; }, level);
   console.log(`level ${level} started by a touch on its thumbnail`);

@@ -10,10 +10,15 @@ const TYPES = {
   '.json': 'application/json', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
 };
 
-// Serves `root` read-only; paths are confined to it.
-export async function serve(root) {
+// Serves `root` read-only; paths are confined to it. `extra` adds files by path ('/config.json': text).
+export async function serve(root, extra = {}) {
   const server = createServer(async (req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (path in extra) {
+      res.writeHead(200, { 'Content-Type': TYPES[extname(path)] || 'text/plain', 'Cache-Control': 'no-cache' });
+      res.end(extra[path]);
+      return;
+    }
     const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
     if (!file.startsWith(normalize(root) + sep)) { res.writeHead(403).end(); return; }
     try {

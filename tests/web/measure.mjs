@@ -69,8 +69,10 @@ async function atSize(size, name, measureLevels) {
     }
     costs.sort((a, b) => b.meanMs - a.meanMs);
     for (const c of costs.slice(0, 5))
-      console.log(`  level ${c.level}: ${c.meanMs.toFixed(2)} ms mean, ${c.worstMs.toFixed(1)} ms worst over ${c.frames} frames`);
-    console.log(`busiest level in the browser: ${costs[0].level}`);
+      console.log(`  level ${c.level}: ${c.meanMs.toFixed(2)} ms mean, ${c.worstMs.toFixed(1)} ms worst in the program over ${c.frames} drawn frames, ${c.drawnPerSecond.toFixed(1)} drawn per second`);
+    console.log(`busiest level in the program: ${costs[0].level}`);
+    const slow = [...costs].sort((a, b) => a.drawnPerSecond - b.drawnPerSecond).slice(0, 3);
+    console.log(`fewest drawn frames per second (the browser's own drawing included): ${slow.map((c) => `level ${c.level} ${c.drawnPerSecond.toFixed(1)}`).join(', ')}`);
   }
   // From the service worker's cache.
   await until(page, 'the service worker in charge', () => navigator.serviceWorker.controller !== null);
