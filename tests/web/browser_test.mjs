@@ -91,6 +91,14 @@ try {
   await tapNode(page, byPicture(d, 'MS_Play.png'));
   await onLayer(page, 'LevelScreen');
   console.log('offline: home and level screen');
+  // A wider viewport: the picture keeps its shape, centred, and touches still land.
+  await page.setViewportSize({ width: 600, height: 844 });
+  await page.waitForTimeout(500);
+  const box = await page.evaluate(() => { const b = document.getElementById('canvas').getBoundingClientRect(); return [b.left, b.top, b.width, b.height]; });
+  assert.ok(Math.abs(box[2] / box[3] - 390 / 844) < 0.01 && Math.abs(box[0] + box[2] / 2 - 300) <= 1, `canvas kept its shape: ${box}`);
+  await page.waitForTimeout(1500);
+  await page.keyboard.press('Escape');
+  await onLayer(page, 'MainScreen');
   const errors = logs.filter((l) => /page error|abort|Aborted|exception/i.test(l));
   assert.deepEqual(errors, [], 'no errors in the page');
   console.log('web test passed');

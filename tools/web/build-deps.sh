@@ -67,7 +67,11 @@ build_zlib() {
   (cd "$bld/zlib" && emconfigure ./configure --static --prefix="$prefix" >>"$log" 2>&1 &&
     emmake make -j"$jobs" libz.a >>"$log" 2>&1 && emmake make install >>"$log" 2>&1)
 }
-build_libsdl2() { cmake_lib sdl2 "$1" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF; }
+# SDL's configuration runs some 300 checks, each of which would link a program for the web (about a second
+# apiece); compiling them only halves the time and yields the same SDL_config.h with this toolchain.
+build_libsdl2() {
+  cmake_lib sdl2 "$1" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DCMAKE_TRY_COMPILE_TARGET_TYPE=STATIC_LIBRARY
+}
 # FreeType reads compressed fonts with the zlib above (left alone, it would compile in a copy of its own
 # whose symbols clash with it).
 build_freetype() {
