@@ -70,6 +70,20 @@ try {
   await page.evaluate(() => history.back());
   await onLayer(page, 'MainScreen');
 
+  // The maze follows the device's motion sensors (listened to since the first touch): the right edge raised
+  // and the top tipped down, as a phone reports it, roll the ball left and up.
+  await page.evaluate(() => Module.gkStartLevel(21));
+  await until(page, 'the maze', () => window.gkDump().layer === 'Maze_Puzzle_View');
+  await page.waitForTimeout(2000);
+  const ball0 = byPicture(await dump(page), 'MPV_Player.png').box;
+  // Readings as a sensor sends them, until the ball has rolled a little (the game's clock, not the wall's).
+  await until(page, 'the ball to roll with the tilt', (b0) => {
+    window.dispatchEvent(new DeviceMotionEvent('devicemotion', { accelerationIncludingGravity: { x: 6, y: -6, z: 5 } }));
+    const find = (n) => (n.picture === 'MPV_Player.png' ? n : (n.children || []).map(find).find((x) => x));
+    const b = find(window.gkDump().nodes).box;
+    return b[0] < b0[0] - 20 && b[1] > b0[1] + 20;
+  }, ball0, 15000);
+
   // Stored keys are in the browser's storage once the page has pushed them: a reload keeps them.
   await until(page, 'the stored keys pushed', () => Module.gkSyncPending === 0);
   await page.reload();
