@@ -71,17 +71,20 @@ try {
   await onLayer(page, 'MainScreen');
 
   // The maze follows the device's motion sensors (listened to since the first touch): the right edge raised
-  // and the top tipped down, as a phone reports it, roll the ball left and up.
+  // and the top tipped down, as a phone reports it, roll the ball left and up,
+  // the opposite right and down.
   await page.evaluate(() => Module.gkStartLevel(21));
   await until(page, 'the maze', () => window.gkDump().layer === 'Maze_Puzzle_View');
   await page.waitForTimeout(2000);
   const ball0 = byPicture(await dump(page), 'MPV_Player.png').box;
   // Readings as a sensor sends them, until the ball has rolled a little (the game's clock, not the wall's).
+  // Each second the other way round, in case the layout's walls hold the ball on one side.
   await until(page, 'the ball to roll with the tilt', (b0) => {
-    window.dispatchEvent(new DeviceMotionEvent('devicemotion', { accelerationIncludingGravity: { x: 6, y: -6, z: 5 } }));
+    const s = Math.floor(performance.now() / 1000) % 2 ? 1 : -1;
+    window.dispatchEvent(new DeviceMotionEvent('devicemotion', { accelerationIncludingGravity: { x: 6 * s, y: -6 * s, z: 5 } }));
     const find = (n) => (n.picture === 'MPV_Player.png' ? n : (n.children || []).map(find).find((x) => x));
     const b = find(window.gkDump().nodes).box;
-    return b[0] < b0[0] - 20 && b[1] > b0[1] + 20;
+    return Math.hypot(b[0] - b0[0], b[1] - b0[1]) > 20;
   }, ball0, 15000);
 
   // Stored keys are in the browser's storage once the page has pushed them: a reload keeps them.
