@@ -2,6 +2,7 @@
 // over the desktop one, and the hooks the page calls for its tests.
 #include <emscripten.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,6 +54,8 @@ EMSCRIPTEN_KEEPALIVE void gk_web_start_level(int level) {
 }  // extern "C"
 
 int main(int argc, char** argv) {
+    // A page always has the browser's sound output; naming SDL's driver for it says so to the engine.
+    setenv("SDL_AUDIODRIVER", "emscripten", 1);
     gk::RuntimeOptions options;
     std::string error;
     gk::parseOptions(argc, argv, options, error);
