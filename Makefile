@@ -3,7 +3,7 @@ JOBS ?= 2
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 
-.PHONY: deps build run test test-fast asan bench content-sheet fuzz tour clean format soak
+.PHONY: deps build run test test-fast asan bench content-sheet fuzz tour clean format soak web web-test web-measure
 
 deps:
 	@tools/install-deps.sh
@@ -36,7 +36,7 @@ asan: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
 
-test: test-fast asan
+test: test-fast asan web-test
 
 bench: build
 	$(BUILD)/gk_bench $(BUILD)/glimmerkin
@@ -84,3 +84,33 @@ SOAK_EVENTS ?= 1000
 soak: build
 	python3 tools/soak.py $(BUILD)/glimmerkin $(BUILD)/soak-long --seeds $(SOAK_SEEDS) --events $(SOAK_EVENTS) \
 	  --jobs $(JOBS) --timeout 36000
+
+# The browser build (emscripten's linker runs node scripts that need Debian's node modules, which a node
+# from elsewhere does not search): libraries compiled once from Debian's sources into $(WEB)/deps, the program linked with
+# emscripten, the servable folder in $(WEB)/.
+WEB ?= build-web
+WEB_ABS = $(abspath $(WEB))
+
+web:
+	@tools/install-deps.sh --web
+	@JOBS=$(JOBS) tools/web/build-deps.sh $(WEB)/deps
+	@mkdir -p $(BUILD)/content && python3 tools/content/build.py --out $(BUILD)/content
+	@[ -f $(WEB)/program/CMakeCache.txt ] || emcmake cmake -S web -B $(WEB)/program -DGK_WEB_DEPS=$(WEB_ABS)/deps/prefix \
+	  -DGK_CONTENT_DIR=$(abspath $(BUILD))/content >/dev/null
+	NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH} cmake --build $(WEB)/program -j$(JOBS)
+	@python3 tools/web/package.py --program $(WEB)/program --page web/page --content $(BUILD)/content --out $(WEB)
+
+# npm packages for the browser test live in the build tree.
+$(WEB)/node/node_modules/playwright-core/package.json: tests/web/package.json
+	@mkdir -p $(WEB)/node && cp tests/web/package.json $(WEB)/node/
+	cd $(WEB)/node && npm install --no-audit --no-fund --loglevel=error
+	@touch $@
+
+# The scripts run from beside their packages (module imports resolve from the script's folder).
+web-test: web $(WEB)/node/node_modules/playwright-core/package.json
+	@cp tests/web/*.mjs $(WEB)/node/
+	node $(WEB)/node/browser_test.mjs $(WEB)
+
+web-measure: web $(WEB)/node/node_modules/playwright-core/package.json
+	@cp tests/web/*.mjs $(WEB)/node/
+	node $(WEB)/node/measure.mjs $(WEB) $(WEB)/shots

@@ -5,7 +5,11 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -563,6 +567,53 @@ int Runtime::runWindowed(Application& app) {
     return 0;
 }
 
+#ifdef __EMSCRIPTEN__
+void Runtime::runInBrowser(Application& app, std::function<void(double)> afterFrame) {
+    if (!launch(app)) {
+        std::fprintf(stderr, "The game did not start\n");
+        return;
+    }
+    afterBrowserFrame_ = std::move(afterFrame);
+    emscripten_set_main_loop_arg(&Runtime::browserFrame, this, 0, 0);
+}
+
+// One call per animation frame of the page. The director still steps by whole fixed intervals: as many as
+// the wall clock asks for, so a 120 Hz screen does not play at double speed, and at most four after a stall
+// (a hidden tab) rather than a burst.
+void Runtime::browserFrame(void* runtime) {
+    auto* rt = static_cast<Runtime*>(runtime);
+    Director* d = Director::getInstance();
+    if (!rt->pumpEvents() || d->hasEnded()) {
+        emscripten_cancel_main_loop();
+        EM_ASM({
+            if (Module.gkEnded) Module.gkEnded();
+        });
+        return;
+    }
+    double now = emscripten_get_now() / 1000.0, interval = d->getAnimationInterval();
+    if (rt->browserLast_ < 0) rt->browserLast_ = now - interval;
+    rt->browserBehind_ = std::min(rt->browserBehind_ + (now - rt->browserLast_), 4 * interval);
+    rt->browserLast_ = now;
+    bool first = !rt->firstFrameReported_;
+    // A little slack: a 60 Hz display's frames arrive a hair early or late. Steps to catch up are not drawn;
+    // only the last one is.
+    int steps = 0;
+    while (rt->browserBehind_ >= interval * (steps + 0.9)) ++steps;
+    rt->browserBehind_ = std::max(0.0, rt->browserBehind_ - steps * interval);
+    for (int i = 0; i < steps && d->isAnimating(); ++i) {
+        if (i + 1 < steps)
+            d->step(float(interval));
+        else
+            rt->frame();
+        if (rt->afterBrowserFrame_) rt->afterBrowserFrame_(i + 1 < steps ? -1.0 : rt->lastFrameCost_);
+    }
+    if (first && rt->firstFrameReported_)
+        EM_ASM({
+            if (Module.gkFirstFrame) Module.gkFirstFrame();
+        });
+}
+#endif
+
 namespace {
 // After a stop signal: saves what the store holds unsaved and gives the shell's status for that signal.
 int stoppedBySignal() {
@@ -616,6 +667,14 @@ int runMain(int argc, char** argv, GameHooks hooks) {
         }
         return stoppedBySignal();
     }
+#ifdef __EMSCRIPTEN__
+    // The page outlives main(): the runtime and the game stay for as long as it is open, and main() leaves
+    // without unwinding (nothing above may close SDL).
+    auto* page = new Runtime(opts);
+    if (!page->init()) return 1;
+    page->runInBrowser(*hooks.makeApp().release(), hooks.afterBrowserFrame);
+    emscripten_exit_with_live_runtime();
+#endif
     Runtime rt(opts);
     if (!rt.init()) return 1;
     // Ours in place of SDL's: a stop signal ends the window at once, while closing the window is a quit

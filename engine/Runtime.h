@@ -49,6 +49,8 @@ struct GameHooks {
     // The program's name, icon and design frame, handed to the engine before anything starts.
     AppInfo info;
     int levelCount = 0;  // the highest N of "level N"; 0 when the program has no levels
+    // In a web page, after each step with the cost of its frame; -1 for a catch-up step that was not drawn.
+    std::function<void(double frameSeconds)> afterBrowserFrame;
 };
 
 class Runtime {
@@ -77,6 +79,10 @@ class Runtime {
     bool setWindowSize(int w, int h);
     // Window size in pixels and the letterboxed frame inside it.
     Size windowPixels() const { return Size(float(ctx_.pixelWidth), float(ctx_.pixelHeight)); }
+#ifdef __EMSCRIPTEN__
+    // Hands the frame loop to the browser and returns; the page keeps the runtime and the game running.
+    void runInBrowser(Application& app, std::function<void(double)> afterFrame);
+#endif
 
   private:
     void resize(int w, int h);
@@ -106,6 +112,11 @@ class Runtime {
     RedrawGate redraw_;
     uint64_t framesDrawn_ = 0, framesKept_ = 0;
     uint64_t lastInputFrame_ = 0;
+#ifdef __EMSCRIPTEN__
+    static void browserFrame(void* runtime);
+    std::function<void(double)> afterBrowserFrame_;
+    double browserLast_ = -1, browserBehind_ = 0;
+#endif
 };
 
 // Headless runs stop on SIGTERM and SIGINT: the handlers only note the signal, and the driver's loops (a

@@ -403,7 +403,7 @@ void Setting_Panel::onTouchesBegan(const std::vector<gk::Touch*>& touches) {
         return b->getBoundingBox().containsPoint(q) && PopupOpen && b->isVisible() && !busy(b) &&
                GameOver_Ready == 1;
     };
-    auto leave = [this](gk::Sprite* b, std::function<void()> then) {
+    auto leave = [](gk::Sprite* b, std::function<void()> then) {
         gk::Audio::get().playEffect(kClick);
         b->runAction(gk::Sequence::create(gk::ScaleTo(0.15f, 0.9f), gk::ScaleTo(0.15f, 1.0f),
                                           gk::DelayTime(0.5f), gk::CallFunc::create(std::move(then))));
