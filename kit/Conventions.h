@@ -23,6 +23,28 @@ inline void Mark_Handled(gk::Node* node) {
     node->setOpacity(Handled_Opacity);
 }
 
+// Where `part`, a child of `owner`, sits in `space`'s coordinates (a thumbnail's home in a level, a mouth on
+// a character).
+inline gk::Vec2 Position_In(const gk::Node* space, const gk::Node* owner, const gk::Node* part) {
+    return space->convertToNodeSpace(owner->convertToWorldSpace(part->getPosition()));
+}
+
+// `part`'s catch box in `space`'s coordinates: its unscaled content size centred on where it sits.
+inline gk::Rect Box_In(const gk::Node* space, const gk::Node* owner, const gk::Node* part) {
+    const gk::Vec2 at = Position_In(space, owner, part);
+    const gk::Size size = part->getContentSize();
+    return {at.x - size.width / 2, at.y - size.height / 2, size.width, size.height};
+}
+
+// The catching games' scan: the newest live piece for which `hits` holds, or null. Newest first, so the
+// piece drawn on top is the one caught, and one a frame.
+template <class Pieces, class Hit>
+auto* Newest_Live(Pieces& pieces, Hit hits) {
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it)
+        if (auto* piece = it->get(); piece && Is_Live(piece) && hits(piece)) return piece;
+    return decltype(pieces.rbegin()->get())(nullptr);
+}
+
 // A picture added to `parent` at `at` (in the parent's space), at z-order `z`, with the given anchor.
 inline gk::Sprite* Add_Picture(gk::Node* parent, const std::string& file, gk::Vec2 at, int z = 0,
                                gk::Vec2 anchor = {0.5f, 0.5f}) {

@@ -149,22 +149,14 @@ void Cupcake_Eating::Tool_Done_Appriciation() {
 
 // ---------------------------------------------------------------- per-frame step
 
-gk::Rect Cupcake_Eating::Mouth_Box() const {
-    gk::Vec2 at = convertToNodeSpace(Eater->convertToWorldSpace(Mouth->getPosition()));
-    gk::Size size = Mouth->getContentSize();
-    return {at.x - size.width / 2, at.y - size.height / 2, size.width, size.height};
-}
+gk::Rect Cupcake_Eating::Mouth_Box() const { return Box_In(this, Eater, Mouth); }
 
 void Cupcake_Eating::update(float) {
     if (!Dragging) return;
-    gk::Rect mouth = Mouth_Box();
-    // Newest first, at most one per frame.
-    for (auto it = Cupcakes.rbegin(); it != Cupcakes.rend(); ++it) {
-        gk::Sprite* cupcake = it->get();
-        if (!cupcake || !Is_Live(cupcake) || !cupcake->getBoundingBox().intersectsRect(mouth)) continue;
+    const gk::Rect mouth = Mouth_Box();
+    if (gk::Sprite* cupcake =
+            Newest_Live(Cupcakes, [&](gk::Sprite* c) { return c->getBoundingBox().intersectsRect(mouth); }))
         Eat(cupcake);
-        return;
-    }
 }
 
 void Cupcake_Eating::Eat(gk::Sprite* cupcake) {
@@ -173,7 +165,7 @@ void Cupcake_Eating::Eat(gk::Sprite* cupcake) {
         gk::Audio::get().playEffect("CE_eat_cake.mp3");
     }
 
-    gk::Vec2 mouth = convertToNodeSpace(Eater->convertToWorldSpace(Mouth->getPosition()));
+    gk::Vec2 mouth = Position_In(this, Eater, Mouth);
     cupcake->stopAllActions();
     Mark_Handled(cupcake);
     cupcake->runAction(gk::Sequence::create(

@@ -153,30 +153,31 @@ void Donut_Collect::Appriciation_Call() {
 // ---------------------------------------------------------------- per-frame step
 
 gk::Rect Donut_Collect::Catch_Rect() const {
-    gk::Vec2 at = convertToNodeSpace(Character->convertToWorldSpace(Catch_Zone->getPosition()));
-    gk::Size size = Catch_Zone->getContentSize();
-    return {at.x - size.width / 2, at.y - size.height / 2, size.width, size.height};
+    return Box_In(this, Character, Catch_Zone);
 }
+
+namespace {
+// The donut's hole: landing it on the horn is a catch, touching the horn elsewhere a bounce.
+gk::Rect Landing_Box(const gk::Sprite* donut) {
+    const gk::Rect bounds = donut->getBoundingBox();
+    return {bounds.getMidX() - 20, bounds.getMinY() - 15, 40, 30};
+}
+}  // namespace
 
 void Donut_Collect::update(float) {
     if (!Dragging) return;
-    gk::Rect zone = Catch_Rect();
-    // Newest first; at most one catch or bounce a frame.
-    for (auto it = Falling.rbegin(); it != Falling.rend(); ++it) {
-        gk::Sprite* donut = it->get();
-        if (!donut || !Is_Live(donut)) continue;
-        gk::Rect bounds = donut->getBoundingBox();
-        gk::Rect landing{bounds.getMidX() - 20, bounds.getMinY() - 15, 40, 30};
-        if (landing.intersectsRect(zone)) {
-            donut->stopAllActions();
-            Create_Horn_Donut(donut->getName());
-            donut->removeFromParent();
-            return;
-        }
-        if (bounds.intersectsRect(zone)) {
-            Bounce(donut, zone);
-            return;
-        }
+    const gk::Rect zone = Catch_Rect();
+    // At most one catch or bounce a frame.
+    gk::Sprite* donut = Newest_Live(Falling, [&](gk::Sprite* d) {
+        return Landing_Box(d).intersectsRect(zone) || d->getBoundingBox().intersectsRect(zone);
+    });
+    if (!donut) return;
+    if (Landing_Box(donut).intersectsRect(zone)) {
+        donut->stopAllActions();
+        Create_Horn_Donut(donut->getName());
+        donut->removeFromParent();
+    } else {
+        Bounce(donut, zone);
     }
 }
 

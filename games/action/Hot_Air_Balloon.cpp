@@ -10,6 +10,7 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Platform.h"
+#include "kit/Conventions.h"
 #include "kit/Effects.h"
 #include "kit/Hand_Indication.h"
 #include "kit/Setting_Panel.h"
@@ -112,7 +113,7 @@ void Hot_Air_Balloon::Enter_Effect() {
 }
 
 gk::Vec2 Hot_Air_Balloon::Slot_Point(int k) const {
-    return convertToNodeSpace(Balloon->convertToWorldSpace(Slot[size_t(k)]->getPosition()));
+    return Position_In(this, Balloon, Slot[size_t(k)]);
 }
 
 // ---------------------------------------------------------------- touches

@@ -255,7 +255,7 @@ void Dressup_View::Main_Panel_Next_Prev() {
         button->runAction(gk::EaseBackOut(gk::ScaleTo(0.5f, 1)));
     }
     gk::Sprite* first = Category_Button[1];
-    const gk::Vec2 at = convertToNodeSpace(Category_Panel->convertToWorldSpace(first->getPosition()));
+    const gk::Vec2 at = Position_In(this, Category_Panel, first);
     if (Hand) Hand->TapEffect(at, 0, 0.6f, -1, 180);
 }
 
@@ -284,15 +284,15 @@ void Dressup_View::Side_Panel_Entry_Exit(int way) {
     for (int i = 1; i <= Slot_Count; ++i)
         Item_Thumb[size_t(i)]->setTexture(Numbered(Thumb_Format[Category], std::min(i, shown)));
 
-    Item_Panel->runAction(gk::Sequence::create(
-        gk::Show(), gk::MoveBy(0.5f, {-500, 0}), gk::CallFunc::create([this] {
-            Side_Panel_Next_Prev();
-            if (BG->getTag() != 1) return;
-            gk::Sprite* first = Item_Thumb[1];
-            const gk::Vec2 at = convertToNodeSpace(Item_Panel->convertToWorldSpace(first->getPosition()));
-            if (Hand) Hand->TapEffect(at - gk::Vec2(10, 0), 0, 0.6f, -1, 90);
-            BG->setTag(2);
-        })));
+    Item_Panel->runAction(
+        gk::Sequence::create(gk::Show(), gk::MoveBy(0.5f, {-500, 0}), gk::CallFunc::create([this] {
+                                 Side_Panel_Next_Prev();
+                                 if (BG->getTag() != 1) return;
+                                 gk::Sprite* first = Item_Thumb[1];
+                                 const gk::Vec2 at = Position_In(this, Item_Panel, first);
+                                 if (Hand) Hand->TapEffect(at - gk::Vec2(10, 0), 0, 0.6f, -1, 90);
+                                 BG->setTag(2);
+                             })));
 }
 
 void Dressup_View::Side_Panel_Next_Prev() {

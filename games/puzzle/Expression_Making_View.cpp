@@ -8,6 +8,7 @@
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Platform.h"
+#include "kit/Conventions.h"
 #include "kit/Effects.h"
 #include "kit/Hand_Indication.h"
 #include "kit/Setting_Panel.h"
@@ -200,7 +201,7 @@ bool Expression_Making_View::Place_Expression() {
     if (hit < 0) return false;
 
     gk::Sprite* slot = Slots[size_t(hit)];
-    gk::Vec2 at = convertToNodeSpace(Face_Node->convertToWorldSpace(slot->getPosition()));
+    gk::Vec2 at = Position_In(this, Face_Node, slot);
     if (Hand) Hand->Hide_All();
     if (STN) STN->Show_All_Btn();
     Is_Dragging = false;
@@ -244,7 +245,7 @@ bool Expression_Making_View::Place_Expression() {
 // The dragged half glides back to its thumb, which shows again once it has arrived.
 void Expression_Making_View::Tool_End() {
     gk::Sprite* thumb = Thumbs()[size_t(Picked_Thumb)];
-    gk::Vec2 home = convertToNodeSpace(Bottom_Panel->convertToWorldSpace(thumb->getPosition()));
+    gk::Vec2 home = Position_In(this, Bottom_Panel, thumb);
     Drag_Piece->runAction(gk::Sequence::create(gk::MoveTo(0.2f, home), gk::Hide()));
     thumb->runAction(gk::Sequence::create(gk::DelayTime(0.2f), gk::Show(),
                                           gk::CallFunc::create([this] { Drop_Checking = false; })));

@@ -10,6 +10,7 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Platform.h"
+#include "kit/Conventions.h"
 #include "kit/Effects.h"
 #include "kit/Hand_Indication.h"
 #include "kit/Setting_Panel.h"
@@ -178,7 +179,7 @@ void HalfPuzzle::Tool_End() {
     Mini_Game::Tool_End();
     gk::Sprite* thumb = Half_Thumb[size_t(Selected_Piece)];
     if (!thumb) return;
-    gk::Vec2 home = convertToNodeSpace(Half_Panel->convertToWorldSpace(thumb->getPosition()));
+    gk::Vec2 home = Position_In(this, Half_Panel, thumb);
     home.y -= Tool_Hang();
     Tool->runAction(gk::Sequence::create(gk::MoveTo(0.2f, home), gk::Hide()));
     thumb->runAction(gk::Sequence::create(gk::DelayTime(0.2f), gk::Show()));

@@ -12,6 +12,7 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Platform.h"
+#include "kit/Conventions.h"
 #include "kit/Effects.h"
 #include "kit/Hand_Indication.h"
 #include "kit/Setting_Panel.h"
@@ -220,7 +221,7 @@ void Jigsaw_View::Tool_End() {
     Mini_Game::Tool_End();
     if (Selected_Piece < 1 || Selected_Piece > Piece_Count) return;
     gk::Sprite* thumb = Thumb[size_t(Selected_Piece)];
-    gk::Vec2 home = convertToNodeSpace(Piece_Panel->convertToWorldSpace(thumb->getPosition()));
+    gk::Vec2 home = Position_In(this, Piece_Panel, thumb);
     home.y -= Tool_Hang();
     Tool->runAction(gk::Sequence::create(gk::MoveTo(0.2f, home), gk::Hide()));
     thumb->runAction(gk::Sequence::create(gk::DelayTime(0.2f), gk::Show()));
