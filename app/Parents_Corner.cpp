@@ -89,7 +89,7 @@ void barChart(gk::Node* page, const std::string& title, gk::Vec2 centre, const s
         const float h = top > 0 ? values[i] / top * height : 0;
         if (h > 0)
             bars->drawSolidRect({x + step * 0.15f, bottom + 75}, {x + step * 0.85f, bottom + 75 + h},
-                                gk::Color4F(1.0f, 0.45f, 0.7f, 1.0f));
+                                gk::Color4F{1.0f, 0.45f, 0.7f, 1.0f});
         label(captions[i], captionSize, {x + step / 2, bottom + 58}, page);
     }
 }
