@@ -80,6 +80,14 @@ void drawTextureQuad(RenderContext& ctx, const Texture& tex, const Rect& src, fl
         ctx.foldTone(Color4B(color.r, color.g, color.b, opacity));
         return;
     }
+    if (!tex.isDecoded() && ctx.pixelWidth > 0 && ctx.pixelHeight > 0) {
+        // A picture not decoded yet waits until a draw of it can show something: the renderer would clip
+        // this one away entirely.
+        Vec2 br = tr + v;
+        float x0 = std::min({tl.x, tr.x, bl.x, br.x}), x1 = std::max({tl.x, tr.x, bl.x, br.x});
+        float y0 = std::min({tl.y, tr.y, bl.y, br.y}), y1 = std::max({tl.y, tr.y, bl.y, br.y});
+        if (x1 < 0 || y1 < 0 || x0 > float(ctx.pixelWidth) || y0 > float(ctx.pixelHeight)) return;
+    }
     SDL_Texture* t = tex.sdl();
     if (!t) return;
     SDL_Rect s{int(src.origin.x), int(src.origin.y), int(src.size.width), int(src.size.height)};
