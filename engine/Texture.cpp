@@ -74,8 +74,9 @@ SDL_Texture* Texture::sdlWhole() const {
     // Needed only where the picture is sampled by its own coordinates, turned or scaled: the margins are
     // put back once, and the picture is kept whole from then on (one copy of it, never two).
     SDL_Surface* s = decode();
-    SDL_Surface* whole =
-        s ? SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    // In the decoder's own format: the renderer blends each format with its own rounding.
+    Uint32 format = s && s->format->BytesPerPixel == 4 ? s->format->format : Uint32(SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* whole = s ? SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, format) : nullptr;
     SDL_Texture* made = nullptr;
     if (whole) {
         SDL_FillRect(whole, nullptr, 0);
