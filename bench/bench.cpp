@@ -483,26 +483,39 @@ void benchBuilds() {
     gk::RuntimeOptions o = headlessOptions(640, 1136, tempDir("data"));
     gk::Driver drv(o, Make_Game_Hooks(o));
     if (!drv.start() || !run(drv, "wait 12")) return;
+    std::string shot = tempDir("shots") + "/shot.png";
     // Each pass builds every level once, after another level, so its own pictures are not in memory yet.
-    std::vector<std::vector<double>> t(28);
+    // Pictures are decoded when first drawn: the first frame's extra time over the next one is that cost.
+    std::vector<std::vector<double>> t(28), decode(28);
     for (int round = 0; round < g_rounds; ++round)
         for (int n = 1; n <= 27; ++n) {
             auto t0 = Clock::now();
             if (!run(drv, "level " + std::to_string(n))) return;
             t[size_t(n)].push_back(msSince(t0));
+            auto t1 = Clock::now();
+            if (!drv.shot(shot)) return;
+            double first = msSince(t1);
+            auto t2 = Clock::now();
+            if (!drv.shot(shot)) return;
+            decode[size_t(n)].push_back(std::max(0.0, first - msSince(t2)));
             if (!run(drv, "wait 1.5")) return;
         }
-    double worst = 0;
-    int worstLevel = 0;
-    std::string line;
-    for (int n = 1; n <= 27; ++n) {
-        double m = spread(t[size_t(n)]).median;
-        if (m > worst) worst = m, worstLevel = n;
-        char buf[32];
-        std::snprintf(buf, sizeof buf, " %d:%.0f", n, m);
-        line += buf;
-    }
-    std::printf(" %s\n  slowest: level %d, %.1f ms\n", line.c_str(), worstLevel, worst);
+    auto row = [](const char* what, const std::vector<std::vector<double>>& ms) {
+        double worst = 0;
+        int worstLevel = 0;
+        std::string line;
+        for (int n = 1; n <= 27; ++n) {
+            double m = spread(ms[size_t(n)]).median;
+            if (m > worst) worst = m, worstLevel = n;
+            char buf[32];
+            std::snprintf(buf, sizeof buf, " %d:%.0f", n, m);
+            line += buf;
+        }
+        std::printf(" %s\n  slowest %s: level %d, %.1f ms\n", line.c_str(), what, worstLevel, worst);
+    };
+    row("build", t);
+    std::printf("Pictures decoded at a level's first frame (ms, median)\n");
+    row("first-frame decoding", decode);
 }
 
 // ---------------------------------------------------------------- first frame

@@ -80,26 +80,59 @@ void drawTextureQuad(RenderContext& ctx, const Texture& tex, const Rect& src, fl
         ctx.foldTone(Color4B(color.r, color.g, color.b, opacity));
         return;
     }
-    SDL_SetTextureColorMod(tex.sdl(), color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(tex.sdl(), opacity);
+    if (!tex.isDecoded() && ctx.pixelWidth > 0 && ctx.pixelHeight > 0) {
+        // A picture not decoded yet waits until a draw of it can show something: the renderer would clip
+        // this one away entirely.
+        Vec2 br = tr + v;
+        float x0 = std::min({tl.x, tr.x, bl.x, br.x}), x1 = std::max({tl.x, tr.x, bl.x, br.x});
+        float y0 = std::min({tl.y, tr.y, bl.y, br.y}), y1 = std::max({tl.y, tr.y, bl.y, br.y});
+        if (x1 < 0 || y1 < 0 || x0 > float(ctx.pixelWidth) || y0 > float(ctx.pixelHeight)) return;
+    }
+    SDL_Texture* t = tex.sdl();
+    if (!t) return;
     SDL_Rect s{int(src.origin.x), int(src.origin.y), int(src.size.width), int(src.size.height)};
+    bool upright = std::fabs(u.dot(v)) <= 1e-3f * lu * lv;
+    // Corners of the rotated copy.
+    Vec2 centre = tl + (u + v) * 0.5f;
+    double angle = std::atan2(u.y, u.x) * 180.0 / M_PI;
+    // Without a mirror, v points 90 degrees clockwise (screen, y down) from u.
+    bool mirrored = u.cross(v) < 0;
+    SDL_FRect d{centre.x - lu / 2, centre.y - lv / 2, lu, lv};
+    bool stored = !tex.isTrimmed();
+    if (!stored) {
+        // A trimmed picture copied pixel for pixel draws just its stored pixels, moved by their offset in
+        // whole pixels so they land where they were. Turned or scaled it samples the whole picture, which
+        // gives exactly the pixels the untrimmed picture gave.
+        const Rect& kept = tex.stored();
+        bool oneToOne = upright && angle == 0.0 && !mirrored && int(d.w) == s.w && int(d.h) == s.h &&
+                        float(s.x) == src.origin.x && float(s.y) == src.origin.y &&
+                        float(s.w) == src.size.width && float(s.h) == src.size.height;
+        if (oneToOne) {
+            int x0 = std::max(s.x, int(kept.origin.x)), x1 = std::min(s.x + s.w, int(kept.getMaxX()));
+            int y0 = std::max(s.y, int(kept.origin.y)), y1 = std::min(s.y + s.h, int(kept.getMaxY()));
+            if (x1 <= x0 || y1 <= y0) return;
+            d = SDL_FRect{float(int(d.x) + x0 - s.x), float(int(d.y) + y0 - s.y), float(x1 - x0),
+                          float(y1 - y0)};
+            s = SDL_Rect{x0 - int(kept.origin.x), y0 - int(kept.origin.y), x1 - x0, y1 - y0};
+            stored = true;
+        } else {
+            t = tex.sdlWhole();
+        }
+    }
+    SDL_SetTextureColorMod(t, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(t, opacity);
     ++ctx.drawCalls;
-    if (std::fabs(u.dot(v)) <= 1e-3f * lu * lv) {
+    if (upright) {
         // Right angles kept: a rotated copy, much cheaper than triangles in the software renderer.
-        Vec2 centre = tl + (u + v) * 0.5f;
-        double angle = std::atan2(u.y, u.x) * 180.0 / M_PI;
-        // Without a mirror, v points 90 degrees clockwise (screen, y down) from u.
-        bool mirrored = u.cross(v) < 0;
-        SDL_FRect d{centre.x - lu / 2, centre.y - lv / 2, lu, lv};
         // An opaque picture drawn upright at full opacity covers what is under it: a plain copy gives the
         // same pixels as blending, several times faster in the software renderer.
-        bool copy = tex.isOpaque() && opacity == 255 && angle == 0.0 && !mirrored;
-        SDL_SetTextureBlendMode(tex.sdl(), copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        bool copy = stored && tex.isOpaque() && opacity == 255 && angle == 0.0 && !mirrored;
+        SDL_SetTextureBlendMode(t, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_RendererFlip flip = mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
-        SDL_RenderCopyExF(ctx.renderer, tex.sdl(), &s, &d, angle, nullptr, flip);
+        SDL_RenderCopyExF(ctx.renderer, t, &s, &d, angle, nullptr, flip);
         if (ctx.log) {
             DrawOp op;
-            op.texture = tex.sdl();
+            op.texture = t;
             op.blend = copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
             op.color = {color.r, color.g, color.b, opacity};
             op.src = s, op.dst = d, op.angle = angle, op.flip = flip;
@@ -116,12 +149,12 @@ void drawTextureQuad(RenderContext& ctx, const Texture& tex, const Rect& src, fl
                         vertex(bl, c, {u0, v1})};
     for (auto& vx : vs) vx.color = {color.r, color.g, color.b, opacity};
     int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetTextureBlendMode(tex.sdl(), SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(ctx.renderer, tex.sdl(), vs, 4, idx, 6);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(ctx.renderer, t, vs, 4, idx, 6);
     if (ctx.log) {
         DrawOp op;
         op.kind = DrawOp::Kind::Geometry;
-        op.texture = tex.sdl();
+        op.texture = t;
         op.color = {color.r, color.g, color.b, opacity};
         for (int i : idx) op.vertices.push_back(vs[i]);
         ctx.log->push_back(std::move(op));
@@ -175,7 +208,7 @@ void drawTexturedTriangles(RenderContext& ctx, const Texture* tex, const Affine&
         Vec2 uv = i < uvs.size() ? uvs[i] : Vec2(0, 0);
         vs.push_back(vertex(m.apply(pts[i]), c, uv));
     }
-    SDL_Texture* t = tex ? tex->sdl() : nullptr;
+    SDL_Texture* t = tex ? tex->sdlWhole() : nullptr;
     if (t) {
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);

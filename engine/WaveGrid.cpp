@@ -132,9 +132,13 @@ void WaveGrid::visit(RenderContext& ctx, const DrawState& parentState) {
     inner.transform = Affine{float(tw) / W, 0, 0, -float(th) / H, 0, float(th)};
     const auto& kids = getChildren();
     size_t i = 0;
+    // The picture is the frame while the children are drawn into it (what may be skipped as off it).
+    int frameW = ctx.pixelWidth, frameH = ctx.pixelHeight;
+    ctx.pixelWidth = tw, ctx.pixelHeight = th;
     for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) kids[i]->visit(ctx, inner);
     draw(ctx, inner);
     for (; i < kids.size(); ++i) kids[i]->visit(ctx, inner);
+    ctx.pixelWidth = frameW, ctx.pixelHeight = frameH;
     SDL_SetRenderTarget(ctx.renderer, previous);
     if (clipped) SDL_RenderSetClipRect(ctx.renderer, &clip);
     if (ctx.log) logRendererCall(ctx, DrawOp{.kind = DrawOp::Kind::Target, .texture = previous});

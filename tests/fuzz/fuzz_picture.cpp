@@ -1,4 +1,5 @@
-// Pictures: the structure check first, then the decoder for what passes, as the texture cache does.
+// Pictures: the structure check and the trim chunk first, then the decoder for what passes, as a first draw
+// does.
 #include <SDL.h>
 
 #include "engine/Texture.h"
@@ -16,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data), size), why;
     checkPicture(bytes, why);
     fuzz::write("p.png", bytes);
-    TextureCache::get().load("p.png");
+    // Decoding waits for the first draw: ask for the stored pixels, then for the whole picture.
+    if (auto t = TextureCache::get().load("p.png")) t->sdlWhole();
     TextureCache::get().clear();
     return 0;
 }

@@ -1,9 +1,11 @@
 """Pictures: expand a description (layers of kinds, or an SVG file) into SVG and
 render it to PNG with rsvg-convert."""
 
+import io
 import re
 import string
 import subprocess
+import sys
 from pathlib import Path
 
 from . import art, characters, emoji, icon, instruments, scenes  # noqa: F401  (they register their kinds)
@@ -143,9 +145,44 @@ def outputs(name, params):
     return out
 
 
+def _pil():
+    try:
+        from PIL import Image, PngImagePlugin
+    except ImportError:
+        # Debian's python3-pil lives where only Debian's own interpreter looks (not a pyenv or venv one).
+        debian = "/usr/lib/python3/dist-packages"
+        if debian in sys.path or not Path(debian, "PIL").is_dir():
+            raise ContentError("trimming pictures needs python3-pil (apt-get install python3-pil)")
+        sys.path.append(debian)
+        try:
+            from PIL import Image, PngImagePlugin
+        except ImportError as e:
+            raise ContentError(f"trimming pictures needs python3-pil, which does not load here: {e}")
+    return Image, PngImagePlugin
+
+
+def trim_png(data):
+    """Cuts a picture down to its drawn pixels when that saves at least a quarter of them, and records
+    where they sat in a "trim" text chunk ("x y width height" of the whole picture) so the engine draws
+    them exactly where they were. Other pictures keep their bytes."""
+    Image, PngImagePlugin = _pil()
+    with Image.open(io.BytesIO(data)) as im:
+        if im.mode != "RGBA":
+            return data
+        w, h = im.size
+        box = im.getchannel("A").getbbox() or (0, 0, 1, 1)
+        if (box[2] - box[0]) * (box[3] - box[1]) * 4 > w * h * 3:
+            return data
+        info = PngImagePlugin.PngInfo()
+        info.add_text("trim", f"{box[0]} {box[1]} {w} {h}")
+        out = io.BytesIO()
+        im.crop(box).save(out, "PNG", pnginfo=info, compress_level=9)
+        return out.getvalue()
+
+
 def build(job, tmp):
     svg = build_svg(job.params, job.origin)
-    files = {job.outputs[0]: render_png(svg)}
+    files = {job.outputs[0]: trim_png(render_png(svg))}
     for extra in job.outputs[1:]:
         if extra.endswith(".svg"):
             files[extra] = svg.encode()

@@ -5,6 +5,7 @@
 import contextlib
 import io
 import shutil
+import struct
 import sys
 import tempfile
 import unittest
@@ -237,6 +238,39 @@ class FullBleed(unittest.TestCase):
         from glim import pictures
         with self.assertRaises(core.ContentError):
             pictures.build_svg({"size": [100, 100], "bleed": [50, 0], "kind": "fill"}, HERE / "x.toml")
+
+class Trimming(unittest.TestCase):
+    """A picture mostly see-through is cut to its drawn pixels, and its text chunk says where they sat."""
+
+    def render(self, params):
+        from glim import pictures
+        return pictures.render_png(pictures.build_svg(params, HERE / "x.toml"))
+
+    def test_cut_keeps_the_drawn_pixels_and_says_where(self):
+        from glim import pictures
+        full = self.render({"size": [200, 300], "layers": [
+            {"kind": "prop", "box": [40, 170, 60, 60], "name": "cupcake", "frosting": "lemon"}]})
+        cut = pictures.trim_png(full)
+        self.assertEqual(cut, pictures.trim_png(full), "the same picture gives the same bytes")
+        text = cut[cut.index(b"tEXttrim\0") + 9:]
+        x, y, w, h = map(int, text[:struct.unpack(">I", cut[cut.index(b"tEXttrim") - 4:][:4])[0] - 5].split())
+        self.assertEqual((w, h), (200, 300))
+        whole, kept = decode_png(full), decode_png(cut)
+        self.assertLess(len(kept) * len(kept[0]), len(whole) * len(whole[0]) // 4)
+        for row, line in enumerate(whole):
+            for col in range(len(line) // 4):
+                inside = y <= row < y + len(kept) and x <= col < x + len(kept[0]) // 4
+                got = kept[row - y][4 * (col - x):4 * (col - x) + 4] if inside else b"\0\0\0\0"
+                if bytes(line[4 * col:4 * col + 4]) != bytes(got) and (inside or line[4 * col + 3]):
+                    self.fail(f"pixel {col}, {row} changed")
+
+    def test_pictures_drawn_edge_to_edge_keep_their_bytes(self):
+        from glim import pictures
+        for params in ({"size": [64, 64], "kind": "fill", "color": "sky"},
+                       {"size": [100, 100], "layers": [{"kind": "soft_dot", "box": [5, 5, 90, 90]}]}):
+            with self.subTest(params["size"]):
+                full = self.render(params)
+                self.assertEqual(pictures.trim_png(full), full)
 
 
 if __name__ == "__main__":
