@@ -3,7 +3,7 @@ JOBS ?= 2
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 
-.PHONY: deps build run test test-fast asan bench content-sheet fuzz tour clean format soak web web-test web-measure
+.PHONY: deps build run test test-fast asan bench content-sheet fuzz tour clean format format-check soak web web-test web-measure
 
 deps:
 	@tools/install-deps.sh
@@ -36,7 +36,7 @@ asan: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
 
-test: test-fast asan web-test
+test: format-check test-fast asan web-test
 
 bench: build
 	$(BUILD)/gk_bench $(BUILD)/glimmerkin
@@ -50,6 +50,11 @@ fuzz: deps
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# The tree stays in its one style: `make test` fails on a file that `make format` would change.
+format-check: deps
+	@command -v clang-format >/dev/null || { echo "format-check: clang-format is missing" >&2; exit 1; }
+	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

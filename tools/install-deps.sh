@@ -6,6 +6,8 @@ pkgs=(build-essential cmake pkg-config python3 libsdl2-dev libsdl2-image-dev lib
       libbox2d-dev nlohmann-json3-dev libpugixml-dev zlib1g-dev libgtest-dev googletest)
 # Installing and packaging: validators for the menu entry and the metadata, man, the Debian package tools.
 pkgs+=(desktop-file-utils appstream man-db dpkg-dev fakeroot lintian binutils file util-linux)
+# The style check of `make test`.
+pkgs+=(clang-format)
 # The real-window test: a virtual X server, a window manager, and tools that drive and read windows.
 pkgs+=(xvfb openbox xdotool x11-utils x11-apps)
 # --web: also what the browser build and its test need (the compiler, a headless browser, node and npm).
