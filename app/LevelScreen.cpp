@@ -55,13 +55,6 @@ gk::Vec2 Position_In(gk::Node* node, gk::Node* into) {
 
 // ---------------------------------------------------------------- creation
 
-gk::Scene* LevelScreen::createScene() {
-    gk::Scene* scene = gk::Scene::create();
-    auto* layer = adopt(new LevelScreen());
-    if (layer->init()) scene->addChild(layer);
-    return scene;
-}
-
 gk::Vec2 LevelScreen::Paged_Place(int k, int shown) {
     k = std::clamp(k, 1, Thumb_Count);
     // Page 2's last row holds the 25th paged thumbnail and, only when a phone level is not among the shown
@@ -133,7 +126,7 @@ bool LevelScreen::init() {
     input.addListenerWithSceneGraphPriority(touch, this);
     input.addListenerWithSceneGraphPriority(keys, this);
 
-    setScale(Max_ScaleX, Max_ScaleY);
+    Fit_Screen();
     scheduleUpdate();
     scheduleOnce([this](float) { Enter_Effect(); }, kEnterDelay, "Enter_Effect");
     return true;
@@ -269,10 +262,9 @@ void LevelScreen::Set_Arrows() {
 void LevelScreen::onKeyReleased(int rawCode, gk::KeyCode key) {
     gk::log("Key with keycode %d released", rawCode);
     if (key != gk::KeyCode::Back) return;
-    auto* director = gk::Director::getInstance();
-    director->input().setEnabled(false);
+    Touch_Disable();
     gk::Audio::get().stopAllEffects();
-    director->replaceScene(MainScreen::createScene(), 0.5f);
+    gk::Director::getInstance()->replaceScene(MainScreen::createScene(), 0.5f);
 }
 
 // ---------------------------------------------------------------- timed steps

@@ -11,20 +11,21 @@
 #include "engine/Node.h"
 #include "engine/PageView.h"
 #include "engine/Sprite.h"
+#include "kit/Screen.h"
 
 namespace gk {
 class ParticleSystem;
 }
 
-class LevelScreen : public gk::Layer {
+class LevelScreen : public Screen {
   public:
     static constexpr int Page_Count = 3;
     static constexpr int Thumb_Count = 27;  // one button per display index, shown or not
     static constexpr int Per_Page = 9;
 
     // The scene with the level screen; empty when the layer's creation fails.
-    static gk::Scene* createScene();
-    virtual bool init();
+    static gk::Scene* createScene() { return Screen::createScene<LevelScreen>(); }
+    bool init() override;
 
     // Where the k-th paged thumbnail (k = 1..27) goes, in its page's coordinates, and on which page.
     // The place of the k-th paged thumbnail when `shown` paged thumbnails are visible in all.
@@ -56,6 +57,7 @@ class LevelScreen : public gk::Layer {
     int Current_Page = 0;
 
   protected:
+    friend class Screen;
     LevelScreen() = default;
     void onKeyReleased(int rawCode, gk::KeyCode key);
     void Build_Pages();

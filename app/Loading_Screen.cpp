@@ -140,22 +140,11 @@ constexpr const char* kNamedSounds[] = {
 
 // ---------------------------------------------------------------- creation
 
-gk::Scene* Loading_Screen::createScene() {
-    gk::Scene* scene = gk::Scene::create();
-    if (Loading_Screen* layer = create()) scene->addChild(layer);
-    return scene;
-}
-
-Loading_Screen* Loading_Screen::create() {
-    auto* layer = adopt(new Loading_Screen());
-    return layer->init() ? layer : nullptr;
-}
-
 bool Loading_Screen::init() {
     gk::Audio::get().stopAllEffects();
 
     Fitted = gk::Layer::create();
-    Fitted->setScale(Max_ScaleX, Max_ScaleY);
+    Fit_Layer(Fitted);
     addChild(Fitted);
 
     Background = gk::Sprite::create("LD_BG.png");

@@ -10,11 +10,12 @@
 #include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
+#include "kit/Screen.h"
 
-class Loading_Screen : public gk::Layer {
+class Loading_Screen : public Screen {
   public:
-    static gk::Scene* createScene();
-    static Loading_Screen* create();
+    static gk::Scene* createScene() { return Screen::createScene<Loading_Screen>(); }
+    static Loading_Screen* create() { return make<Loading_Screen>(); }
 
     static constexpr int Last_Step = 101;
     static constexpr float Slow_Interval = 0.6f;
@@ -39,6 +40,7 @@ class Loading_Screen : public gk::Layer {
     void PreLoadSound();
 
   protected:
+    friend class Screen;
     Loading_Screen() = default;
-    bool init();
+    bool init() override;
 };

@@ -37,8 +37,7 @@ void Mini_Game::Frame_End(const Frame_Options& options) {
     input().addListenerWithSceneGraphPriority(touch, this);
 
     // The level is a fitted layer; the panel, its child, undoes that and fits its own button layer.
-    setScale(Max_ScaleX, Max_ScaleY);
-    if (STN) STN->setScale(1 / Max_ScaleX, 1 / Max_ScaleY);
+    Fit_Screen(STN);
 
     if (options.Update) scheduleUpdate();
     if (options.Enter_Delay >= 0)
@@ -78,24 +77,11 @@ gk::Vec2 Mini_Game::Touch_Point(gk::Touch* touch) const {
     return convertToNodeSpace(touch->getLocation());
 }
 
-// ---------------------------------------------------------------- touch gate
-
-void Mini_Game::Touch_Enable() {
-    input().setEnabled(true);
-}
-void Mini_Game::Touch_Disable() {
-    input().setEnabled(false);
-}
-
-void Mini_Game::Touch_Duration(float t) {
-    unschedule("Touch_Enable");
-    Touch_Disable();
-    scheduleOnce([this](float) { Touch_Enable(); }, t, "Touch_Enable");
-}
+// ---------------------------------------------------------------- tap sound
 
 void Mini_Game::Tap_Sound() {
     if (Hand) Hand->Hide_All();
-    gk::Audio::get().playEffect(Tap_Sound_File);
+    Screen::Tap_Sound();
 }
 
 // ---------------------------------------------------------------- tools and hints

@@ -1,6 +1,7 @@
-// The mini-game frame: the base of every level layer. It holds once what every level shares: the scene
-// factory, the creation order, the two companions (hint hand and in-game panel), the touch gate, the tap
-// sound and the tool members. A level class overrides only what its game needs.
+// The mini-game frame: the base of every level layer. On top of the screen base (scene factory, fitting,
+// touch gate, tap sound) it holds once what every level shares: the creation order, the two companions
+// (hint hand and in-game panel), the hint hand's part of the tap sound and the tool members. A level class
+// overrides only what its game needs.
 //
 // A level looks like this:
 //
@@ -27,37 +28,17 @@
 #include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
+#include "kit/Screen.h"
 
 class Setting_Panel;
 class Hand_Indication;
 
-class Mini_Game : public gk::Layer {
+class Mini_Game : public Screen {
   public:
-    // Creates an empty scene and the level layer T and runs its creation step; a layer whose creation fails
-    // is discarded and the scene stays empty.
-    template <class T>
-    static gk::Scene* createScene() {
-        gk::Scene* scene = gk::Scene::create();
-        if (T* layer = make<T>()) scene->addChild(layer);
-        return scene;
-    }
-    // The layer alone (held by the engine's orphan pool until added); null when its creation fails.
-    template <class T>
-    static T* make() {
-        T* layer = new T();
-        registerOrphan(layer);
-        return layer->init() ? layer : nullptr;
-    }
-
-    virtual bool init() { return true; }
-
     // --- always present ---
     virtual void Enter_Effect() {}
     virtual void View_Done() {}
-    virtual void Touch_Enable();           // the scene's whole event dispatch on
-    virtual void Touch_Disable();          // ... and off
-    virtual void Touch_Duration(float t);  // off now, on after t s; a pending re-enable is cancelled first
-    virtual void Tap_Sound();              // hides the hint hand, plays Tap_Sound_File
+    void Tap_Sound() override;  // hides the hint hand, plays Tap_Sound_File
     // One-at-a-time touch callbacks on the level layer (points in world units; Touch_Point converts).
     // Does a touch at `p` (this layer's space) fall on one of the level's own touchable items? The panel asks
     // before its done button acts, so an item the button overlaps still takes the finger.
@@ -95,7 +76,6 @@ class Mini_Game : public gk::Layer {
     bool Tool_Busy = false;
     unsigned Tool_Sound_ID = 0;
     int Hint_Counter = -1;
-    std::string Tap_Sound_File = "Button_Press.mp3";
     bool Praise_On_Done = true;
     std::string Done_Particle_File;
     int Done_Particle_Sound = 1;

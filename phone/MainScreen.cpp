@@ -65,17 +65,6 @@ void Pop_In(gk::Node* button, float wait, float scale) {
 
 // ---------------------------------------------------------------- creation
 
-gk::Scene* MainScreen::createScene() {
-    gk::Scene* scene = gk::Scene::create();
-    if (MainScreen* layer = create()) scene->addChild(layer);
-    return scene;
-}
-
-MainScreen* MainScreen::create() {
-    auto* layer = adopt(new MainScreen());
-    return layer->init() ? layer : nullptr;
-}
-
 bool MainScreen::init() {
     IS_Print = false;
     Direction = 1;
@@ -173,31 +162,13 @@ bool MainScreen::init() {
     touch->onTouchBegan = [this](gk::Touch* t, gk::Event*) { return onTouchBegan(t); };
     gk::Director::getInstance()->input().addListenerWithSceneGraphPriority(touch, this);
 
-    setScale(Max_ScaleX, Max_ScaleY);
-    MS_STN->setScale(1 / Max_ScaleX, 1 / Max_ScaleY);
+    Fit_Screen(MS_STN);
 
     scheduleOnce([this](float) { Enter_Effect(); }, 1.0f, "Enter_Effect");
     return true;
 }
 
 // ---------------------------------------------------------------- touches
-
-void MainScreen::Touch_Enable() {
-    gk::Director::getInstance()->input().setEnabled(true);
-}
-void MainScreen::Touch_Disable() {
-    gk::Director::getInstance()->input().setEnabled(false);
-}
-
-void MainScreen::Touch_Duration(float t) {
-    unschedule("Touch_Enable");
-    Touch_Disable();
-    scheduleOnce([this](float) { Touch_Enable(); }, t, "Touch_Enable");
-}
-
-void MainScreen::Tap_Sound() {
-    gk::Audio::get().playEffect("Button_Press.mp3");
-}
 
 // The first button hit acts; the touch is always claimed.
 bool MainScreen::onTouchBegan(gk::Touch* touch) {

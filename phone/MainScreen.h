@@ -13,11 +13,12 @@
 #include "engine/ProgressTimer.h"
 #include "engine/Skeleton.h"
 #include "engine/Sprite.h"
+#include "kit/Screen.h"
 
-class MainScreen : public gk::Layer {
+class MainScreen : public Screen {
   public:
-    static gk::Scene* createScene();
-    static MainScreen* create();
+    static gk::Scene* createScene() { return Screen::createScene<MainScreen>(); }
+    static MainScreen* create() { return make<MainScreen>(); }
 
     // --- fields ---
     gk::Sprite* Background = nullptr;
@@ -30,12 +31,6 @@ class MainScreen : public gk::Layer {
     gk::Sprite* Sound_Btn = nullptr;
     gk::Sprite* Music_Btn = nullptr;
     gk::ParticleSystem* Play_Particle = nullptr;
-
-    // --- touch gate: the whole scene's input ---
-    void Touch_Enable();
-    void Touch_Disable();
-    void Touch_Duration(float t);  // off now, on after t s; a pending re-enable is cancelled first
-    void Tap_Sound();              // "Button_Press.mp3"
 
     // --- timed steps ---
     void Enter_Effect();    // 1 s after creation: the cubes, then the buttons pop in
@@ -51,8 +46,9 @@ class MainScreen : public gk::Layer {
     };
 
   protected:
+    friend class Screen;
     MainScreen() = default;
-    bool init();
+    bool init() override;
     bool onTouchBegan(gk::Touch* touch);
     void Press_Then(gk::Sprite* button, void (*then)());
     void Toggle(gk::Sprite* button, const Toggle_Setting& setting);
