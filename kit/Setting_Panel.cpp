@@ -97,20 +97,46 @@ gk::Vec2 Setting_Panel::Base() const {
 }
 
 bool Setting_Panel::init() {
-    // 1. A fresh panel starts with nothing pending and no popup.
+    Start_Fresh();
+    Restart_Music();
+    Report_Level_Start();
+    Lay_Out_Row();
+
+    Btn_Layer = gk::Layer::create();
+    addChild(Btn_Layer);
+    Build_Status_Icons();
+    Build_Button_Row();
+    Build_Done_Button();
+    Build_Ad_Icon();
+    Build_Exit_Popup();
+    Build_GameOver_Popup();
+    Show_Row_For_Screen();
+
+    Listen_To_Input();
+    Btn_Layer->setScale(Max_ScaleX, Max_ScaleY);
+    Start_Timers();
+    return true;
+}
+
+// A fresh panel starts with nothing pending and no popup.
+void Setting_Panel::Start_Fresh() {
     unscheduleAllCallbacks();
     GameOver_Ready = 0;
     PopupOpen = false;
     BridgeClass::Hide_Banner_Box_Ad();
+}
 
-    // 2. The one background track restarts at the in-game volume.
+// The one background track restarts at the in-game volume.
+void Setting_Panel::Restart_Music() {
     auto& audio = gk::Audio::get();
     audio.stopAllEffects();
     audio.stopBackgroundMusic();
     audio.playBackgroundMusic("MainBgSound.mp3", true);
     audio.setBackgroundMusicVolume(gk::Store::get().getBool("MusicOn", true) ? kMusicVolume : 0.0f);
+}
 
-    // 4. Analytics only for the first panel after a level start.
+// Analytics only for the first panel after a level start.
+void Setting_Panel::Report_Level_Start() {
     if (IS_Print && Selected_Level >= 1) {
         std::string name = Screen_Name(Selected_Level);
         std::string screen = format("%s_Screen", name);
@@ -118,17 +144,19 @@ bool Setting_Panel::init() {
         Analytics::Log_Event(format("%s_Start", name));
     }
     IS_Print = false;
+}
 
-    // 5. Layout of the only button row any screen uses (Direction 1).
+// Layout of the only button row any screen uses (Direction 1).
+void Setting_Panel::Lay_Out_Row() {
     Top_Row_Height = float(940.0 + 0.6 * double(Max_Gap_HEIGHT));
     Base_X = int(50 - Max_Gap_WIDTH);
     Base_Y = int(Top_Row_Height);
     Step_X = 90;
     Step_Y = 0;
+}
 
-    // 6.
-    Btn_Layer = gk::Layer::create();
-    addChild(Btn_Layer);
+// The phone-style battery and network icons of the levels, hidden until a view shows them.
+void Setting_Panel::Build_Status_Icons() {
     if (Selected_Level >= 1) {
         // The panel itself is not fitted: the icons take the fitting's scale so they keep their shape.
         Battery_Icon = gk::Sprite::create("Battery_Use_1.png");
@@ -144,8 +172,10 @@ bool Setting_Panel::init() {
         addChild(Network_Icon);
         Frame_Animation_WO_SOUND(Network_Icon, 0, 1, 4, "Network_", -1, 2.0f);
     }
+}
 
-    // 7. Buttons; the settings button last so that it covers the folded ones.
+// The folded row; the settings button last so that it covers the folded ones.
+void Setting_Panel::Build_Button_Row() {
     Key_Guard = gk::Sprite::create();
     Btn_Layer->addChild(Key_Guard);
     auto& store = gk::Store::get();
@@ -162,21 +192,29 @@ bool Setting_Panel::init() {
     Music_Btn->addTouchEventListener(onBegan(&Setting_Panel::Music_Button_Action));
     Level_Btn->addTouchEventListener(onBegan(&Setting_Panel::Level_btn_Action));
     Setting_Btn->addTouchEventListener(onBegan(&Setting_Panel::Setting_Button_Action));
+}
 
+// The done button under the row, invisible until the level has run Btn_Show_Time.
+void Setting_Panel::Build_Done_Button() {
     Done_Btn = gk::Sprite::create(kDonePicture);
     Done_Btn->setScale(0.8f);
     Done_Btn->setOpacity(0);
     Done_Btn->setPosition(50 - Max_Gap_WIDTH, Top_Row_Height - 100);
     Btn_Layer->addChild(Done_Btn);
+}
 
+// The advertisement icon, on the panel itself, hidden.
+void Setting_Panel::Build_Ad_Icon() {
     Icon_Ad = gk::Sprite::create("Icon_Ad.png");
     Icon_Ad->setPosition(565, 900);
     Icon_Ad->setVisible(false);
     addChild(Icon_Ad);
     Icon_Ad->runAction(gk::RepeatForever(
         gk::Sequence::create(gk::ScaleTo(0.5f, 0.95f, 1.1f), gk::ScaleTo(0.5f, 1.0f, 1.05f))));
+}
 
-    // 8. Popups, closed.
+// The exit popup (YES / NO) over its shade, closed.
+void Setting_Panel::Build_Exit_Popup() {
     Exit_Shade = gk::Sprite::create("Black_Screen.png");
     Exit_Shade->setScale(5);
     Exit_Shade->setOpacity(0);
@@ -194,7 +232,10 @@ bool Setting_Panel::init() {
     No_Item = no;
     Exit_Menu = gk::Menu::create(yes, no);
     Exit_Popup->addChild(Exit_Menu);
+}
 
+// The scored level's game-over popup over its shade: score and best labels and two buttons, closed.
+void Setting_Panel::Build_GameOver_Popup() {
     Over_Shade = gk::Sprite::create("Black_Screen.png");
     Over_Shade->setScale(5);
     Over_Shade->setOpacity(0);
@@ -221,15 +262,19 @@ bool Setting_Panel::init() {
     Over_Replay_Btn = gk::Sprite::create("BT_REPLAY.png");
     Over_Replay_Btn->setPosition(471.5f, 114.75f);
     Over_Popup->addChild(Over_Replay_Btn);
+}
 
-    // 9., 10.
+// The row shows; the home screen has no level button and keeps the advertisement icon at its bottom left.
+void Setting_Panel::Show_Row_For_Screen() {
     Show_All_Btn();
     if (Selected_Level == -1) {
         Icon_Ad->setPosition(80, 100);
         Level_Btn->setVisible(false);
     }
+}
 
-    // 11.
+// The panel's own touches (all at once) and the back key.
+void Setting_Panel::Listen_To_Input() {
     auto* input = &gk::Director::getInstance()->input();
     Touch_Listener = gk::TouchAllAtOnceListener::create();
     Touch_Listener->onTouchesBegan = [this](const std::vector<gk::Touch*>& t, gk::Event*) {
@@ -239,15 +284,16 @@ bool Setting_Panel::init() {
     auto keys = gk::KeyboardListener::create();
     keys->onKeyReleased = [this](int raw, gk::KeyCode key, gk::Event*) { onKeyReleased(raw, key); };
     input->addListenerWithSceneGraphPriority(keys, this);
-    Btn_Layer->setScale(Max_ScaleX, Max_ScaleY);
+}
 
-    // 12.
+// The per-frame time counter; a second after creation the banner shows and PopupOpen clears; in a level,
+// the done button comes once it has run Btn_Show_Time.
+void Setting_Panel::Start_Timers() {
     scheduleUpdate();
     scheduleOnce([this](float) { Show_Top_Banner_Call(); }, 1.0f, "Show_Top_Banner_Call");
     scheduleOnce([this](float) { Popup_false_Call(); }, 1.0f, "Popup_false_Call");
     if (Selected_Level >= 1)
         scheduleOnce([this](float) { Enable_Done_Btn(); }, float(Btn_Show_Time), "Enable_Done_Btn");
-    return true;
 }
 
 void Setting_Panel::update(float dt) {

@@ -111,4 +111,20 @@ class Setting_Panel : public gk::Layer {
     void Toggle_Button(gk::Button* button, const char* key, const char* onPicture, const char* offPicture,
                        void (*apply)(bool on));
     gk::Vec2 Base() const;
+
+  private:
+    // The creation steps, in their order.
+    void Start_Fresh();
+    void Restart_Music();
+    void Report_Level_Start();
+    void Lay_Out_Row();
+    void Build_Status_Icons();
+    void Build_Button_Row();
+    void Build_Done_Button();
+    void Build_Ad_Icon();
+    void Build_Exit_Popup();
+    void Build_GameOver_Popup();
+    void Show_Row_For_Screen();
+    void Listen_To_Input();
+    void Start_Timers();
 };

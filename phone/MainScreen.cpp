@@ -70,7 +70,26 @@ bool MainScreen::init() {
     Direction = 1;
     Selected_Level = -1;
 
-    // The level screen reached from here shows what this reading leaves in Show_Lvl_Thumb.
+    Read_Remote_Config();
+    if (!Build_Panel()) return false;
+    const gk::Vec2 S = MS_STN->Setting_Btn->getPosition();
+
+    Build_Background();
+    Build_Unicorn();
+    Build_Cubes();
+    Build_Buttons(S);
+    Build_Toggles(S);
+    Build_Grownups_Button();
+    Listen_To_Touches();
+
+    Fit_Screen(MS_STN);
+
+    scheduleOnce([this](float) { Enter_Effect(); }, 1.0f, "Enter_Effect");
+    return true;
+}
+
+// The level screen reached from here shows what this reading leaves in Show_Lvl_Thumb.
+void MainScreen::Read_Remote_Config() {
     FIR_CONFIG* config = FIR_CONFIG::create();
     if (config) {
         config->Level_Count = 27;
@@ -78,17 +97,22 @@ bool MainScreen::init() {
         addChild(config);
         config->Firebase_Init();
     }
+}
 
-    // The panel brings the back key and the exit popup; the home screen draws its own toggles instead of the
-    // panel's row, which is laid out from the panel's settings button.
+// The panel brings the back key and the exit popup; the home screen draws its own toggles instead of the
+// panel's row, which is laid out from the panel's settings button.
+bool MainScreen::Build_Panel() {
     MS_STN = Setting_Panel::create();
     if (!MS_STN) return false;
     addChild(MS_STN, 3);
     for (gk::Node* b : {(gk::Node*)MS_STN->Level_Btn, (gk::Node*)MS_STN->Setting_Btn,
                         (gk::Node*)MS_STN->Music_Btn, (gk::Node*)MS_STN->Sound_Btn})
         b->setScale(0);
-    const gk::Vec2 S = MS_STN->Setting_Btn->getPosition();
+    return true;
+}
 
+// The wallpaper and the rainbow that draws itself, fades and starts again.
+void MainScreen::Build_Background() {
     Background = gk::Sprite::create("MS_BG.png");
     Background->setPosition(320, 568);
     addChild(Background);
@@ -101,20 +125,30 @@ bool MainScreen::init() {
     Rainbow_Timer->runAction(gk::RepeatForever(
         gk::Sequence::create(gk::FadeIn(0), gk::ProgressTo(5, 100), gk::DelayTime(3), gk::FadeOut(1),
                              gk::DelayTime(3), gk::ProgressTo(0.1f, 0), gk::DelayTime(1))));
+}
 
+// The baby unicorn, greeting at once.
+void MainScreen::Build_Unicorn() {
     Unicorn_Anim = gk::Skeleton::createWithJsonFile("Baby_Unicorn.json", "Baby_Unicorn.atlas", 1);
     addChild(Unicorn_Anim);
     Unicorn_Anim->setScale(0.65f);
     Unicorn_Anim->setPosition(325, 230);
     Animation_Play();
+}
 
+// The four toy cubes, waiting off the left edge for their hop-in.
+void MainScreen::Build_Cubes() {
     for (int i = 0; i < 4; ++i) {
         Cube[i] = gk::Sprite::create(Numbered("MS_Cube_%d.png", i + 1));
         Cube[i]->setScale(0.8f);
         Cube[i]->setPosition(kCubes[i].start);
         addChild(Cube[i]);
     }
+}
 
+// Play with its particle, more apps and the privacy page, shrunk to nothing until they pop in; S is the
+// panel's hidden settings button, the anchor of the row.
+void MainScreen::Build_Buttons(gk::Vec2 S) {
     Play_Btn = gk::Sprite::create("MS_Play.png");
     Play_Btn->setScale(0);
     Play_Btn->setPosition(450, 109.23f);
@@ -134,7 +168,10 @@ bool MainScreen::init() {
     Privacy_Btn->setScale(0);
     Privacy_Btn->setPosition(S);
     addChild(Privacy_Btn, 1);
+}
 
+// The sound and music toggles showing their stored setting; the music plays at its volume when on.
+void MainScreen::Build_Toggles(gk::Vec2 S) {
     auto& store = gk::Store::get();
     Sound_Btn = gk::Sprite::create("BT_Sound_on.png");
     Sound_Btn->setScale(0);
@@ -150,22 +187,22 @@ bool MainScreen::init() {
     else
         Music_Btn->setTexture("BT_Music_off.png");
     addChild(Music_Btn);
+}
 
-    // The grown-ups' way to their corner: small, top centre, clear of every button and the rainbow.
+// The grown-ups' way to their corner: small, top centre, clear of every button and the rainbow.
+void MainScreen::Build_Grownups_Button() {
     if (Parents_Button* grownups = Parents_Button::create()) {
         grownups->setScale(0.7f);
         grownups->setPosition(320, 1100 + Max_Gap_HEIGHT);
         addChild(grownups, 2);
     }
+}
 
+// The first button hit acts (onTouchBegan).
+void MainScreen::Listen_To_Touches() {
     auto touch = gk::TouchOneByOneListener::create();
     touch->onTouchBegan = [this](gk::Touch* t, gk::Event*) { return onTouchBegan(t); };
     gk::Director::getInstance()->input().addListenerWithSceneGraphPriority(touch, this);
-
-    Fit_Screen(MS_STN);
-
-    scheduleOnce([this](float) { Enter_Effect(); }, 1.0f, "Enter_Effect");
-    return true;
 }
 
 // ---------------------------------------------------------------- touches

@@ -52,4 +52,16 @@ class MainScreen : public Screen {
     bool onTouchBegan(gk::Touch* touch);
     void Press_Then(gk::Sprite* button, void (*then)());
     void Toggle(gk::Sprite* button, const Toggle_Setting& setting);
+
+  private:
+    // The creation steps, in their order.
+    void Read_Remote_Config();
+    bool Build_Panel();
+    void Build_Background();
+    void Build_Unicorn();
+    void Build_Cubes();
+    void Build_Buttons(gk::Vec2 S);
+    void Build_Toggles(gk::Vec2 S);
+    void Build_Grownups_Button();
+    void Listen_To_Touches();
 };
