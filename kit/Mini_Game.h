@@ -9,9 +9,9 @@
 //   public:
 //       static gk::Scene* createScene() { return Mini_Game::createScene<Memory_Match_View>(); }
 //       bool init() override {
-//           if (!Frame_Begin(MMV_STN, MMV_Hand)) return false;   // steps 1-4
-//           ...build the level (step 5)...
-//           Frame_End({.Tool_Entry = true});                       // steps 6-8
+//           if (!Frame_Begin(MMV_STN, MMV_Hand)) return false;   // hint hand and panel
+//           ...build the level...
+//           Frame_End({.Tool_Entry = true});                       // touches, fitting, schedules
 //           return true;
 //       }
 //       void Enter_Effect() override;
@@ -89,11 +89,11 @@ class Mini_Game : public Screen {
   protected:
     Mini_Game() = default;
 
-    // Creation steps 1-4: Direction = 1, hint counter -1, the hint hand and the panel at z-order 3, stored in
-    // the level's two globals and in Hand / STN. Reads Selected_Level through the panel.
+    // The start of creation: Direction = 1, hint counter -1, the hint hand and the panel at z-order 3, stored
+    // in the level's two globals and in Hand / STN. Reads Selected_Level through the panel.
     bool Frame_Begin(Setting_Panel*& panelGlobal, Hand_Indication*& handGlobal);
-    // Creation steps 6-8: touch callbacks, the fitting scales (layer and inverse on the panel), the
-    // schedules.
+    // The end of creation, after the level is built: touch callbacks, the fitting scales (layer and inverse
+    // on the panel), the schedules.
     void Frame_End(const Frame_Options& options);
     void Frame_End() { Frame_End(Frame_Options{}); }
     // The empty tool node: z-order 2, anchor (0.5, 0), scale Item_Scale, hidden.
