@@ -15,6 +15,7 @@
 #include "engine/Store.h"
 #include "engine/Texture.h"
 #include "kit/Effects.h"
+#include "kit/Screen.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ bool Setting_Panel::init() {
     Show_Row_For_Screen();
 
     Listen_To_Input();
-    Btn_Layer->setScale(Max_ScaleX, Max_ScaleY);
+    Screen::Fit_Layer(Btn_Layer);
     Start_Timers();
     return true;
 }

@@ -3,7 +3,8 @@
 // music restart, the shared time counter and the phone-style status icons.
 //
 // It reads `Selected_Level` at creation: -1 on the home screen, 1..27 in a level. The host adds it at z-order
-// 3, stores it in its panel global and (inside a fitted layer) scales it by (1 / Max_ScaleX, 1 / Max_ScaleY).
+// 3, stores it in its panel global and, being a fitted screen, undoes its fitting on the panel
+// (Screen::Fit_Screen).
 #pragma once
 
 #include <functional>
