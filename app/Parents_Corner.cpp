@@ -98,17 +98,6 @@ void barChart(gk::Node* page, const std::string& title, gk::Vec2 centre, const s
 
 // ---------------------------------------------------------------- the corner
 
-gk::Scene* Parents_Corner::createScene() {
-    gk::Scene* scene = gk::Scene::create();
-    if (Parents_Corner* layer = create()) scene->addChild(layer);
-    return scene;
-}
-
-Parents_Corner* Parents_Corner::create() {
-    auto* layer = adopt(new Parents_Corner());
-    return layer->init() ? layer : nullptr;
-}
-
 bool Parents_Corner::init() {
     PopupOpen = false;
     auto* bg = gk::Sprite::create("PC_Corner_BG.png");
@@ -158,7 +147,7 @@ bool Parents_Corner::init() {
         if (key == gk::KeyCode::Back) Go_Home();
     };
     gk::Director::getInstance()->input().addListenerWithSceneGraphPriority(keys, this);
-    setScale(Max_ScaleX, Max_ScaleY);
+    Fit_Screen();
     gk::Journal::get().record("parents", {{"op", "corner"}});
     return true;
 }
@@ -188,7 +177,7 @@ bool Parents_Corner::Touch_Began(gk::Vec2 world) {
 
 void Parents_Corner::Go_Home() {
     gk::Audio::get().playEffect(kClick);
-    gk::Director::getInstance()->input().setEnabled(false);
+    Touch_Disable();
     gk::Director::getInstance()->replaceScene(MainScreen::createScene(), 0.5f);
 }
 
@@ -374,17 +363,6 @@ void Parents_Corner::Build_Summary() {
 
 // ---------------------------------------------------------------- the rest screen
 
-gk::Scene* Rest_Screen::createScene() {
-    gk::Scene* scene = gk::Scene::create();
-    if (Rest_Screen* layer = create()) scene->addChild(layer);
-    return scene;
-}
-
-Rest_Screen* Rest_Screen::create() {
-    auto* layer = adopt(new Rest_Screen());
-    return layer->init() ? layer : nullptr;
-}
-
 bool Rest_Screen::init() {
     PopupOpen = false;
     auto& audio = gk::Audio::get();
@@ -438,7 +416,7 @@ bool Rest_Screen::init() {
         return true;
     };
     gk::Director::getInstance()->input().addListenerWithSceneGraphPriority(touch, this);
-    setScale(Max_ScaleX, Max_ScaleY);
+    Fit_Screen();
     return true;
 }
 

@@ -9,13 +9,14 @@
 #include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
+#include "kit/Screen.h"
 
 // The corner: settings, levels shown and the play summary, on three tabs. Back key or the home button: home.
-class Parents_Corner : public gk::Layer {
+class Parents_Corner : public Screen {
   public:
-    static gk::Scene* createScene();
-    static Parents_Corner* create();
-    bool init();
+    static gk::Scene* createScene() { return Screen::createScene<Parents_Corner>(); }
+    static Parents_Corner* create() { return make<Parents_Corner>(); }
+    bool init() override;
 
     void Show_Tab(int tab);  // 0 settings, 1 levels, 2 summary
 
@@ -45,11 +46,11 @@ class Parents_Corner : public gk::Layer {
 
 // At the day's limit: the unicorn asleep under a night sky, quiet music; only the gate lifts it (for the rest
 // of the day).
-class Rest_Screen : public gk::Layer {
+class Rest_Screen : public Screen {
   public:
-    static gk::Scene* createScene();
-    static Rest_Screen* create();
-    bool init();
+    static gk::Scene* createScene() { return Screen::createScene<Rest_Screen>(); }
+    static Rest_Screen* create() { return make<Rest_Screen>(); }
+    bool init() override;
 
   private:
     gk::Sprite* Grownups_Btn = nullptr;
