@@ -218,7 +218,7 @@ void LevelScreen::Turn_Page(int page, gk::Button* arrow, float dx) {
         arrow->setPosition(arrow == Next_Arrow ? kNextX : kPrevX, kArrowY);
     }
     auto shake =
-        gk::Repeat::create(gk::Sequence::create(gk::MoveBy(0.1f, {dx, 0}), gk::MoveBy(0.1f, {-dx, 0})), 2);
+        gk::Repeat(gk::Sequence(gk::MoveBy(0.1f, {dx, 0}), gk::MoveBy(0.1f, {-dx, 0})), 2);
     shake->setTag(kShakeTag);
     arrow->runAction(shake);
     BridgeClass::Vibrate(kVibrateMs);
@@ -240,7 +240,7 @@ void LevelScreen::Level_Thumb_Click(gk::Ref* sender, gk::TouchEventType type) {
     Click_Particle->setPosition(Position_In(thumb, this));
     Click_Particle->resetSystem();
     thumb->runAction(
-        gk::Sequence::create(gk::ScaleTo(0.15f, Item_Scale - 0.1f), gk::ScaleTo(0.15f, Item_Scale)));
+        gk::Sequence(gk::ScaleTo(0.15f, Item_Scale - 0.1f), gk::ScaleTo(0.15f, Item_Scale)));
     scheduleOnce([this](float) { Replace_Scene(); }, kStartDelay, "Replace_Scene");
 }
 
@@ -282,7 +282,7 @@ void LevelScreen::Enter_Effect() {
         for (const Wobble_Step& s : kWobble) steps.push_back(gk::ScaleTo(kWobbleStep, s.fx * sx, s.fy * sy));
         float wait = 1.0f + float(gk::random::platform32() & 1u);
         thumb->runAction(
-            gk::Sequence::create(gk::DelayTime(wait), gk::RepeatForever(gk::Sequence::create(steps))));
+            gk::Sequence(gk::DelayTime(wait), gk::RepeatForever(gk::Sequence(steps))));
     }
     if (PLAY_LEVEL_COUNT >= 4) {
         PLAY_LEVEL_COUNT = 0;

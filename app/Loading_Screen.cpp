@@ -157,16 +157,16 @@ bool Loading_Screen::init() {
     Fitted->addChild(Phone_Shadow);
     // The shadow shrinks while the phone is in the air, in step with its hops.
     Phone_Shadow->runAction(gk::RepeatForever(
-        gk::Sequence::create(gk::ScaleTo(0.25f, 0.5f, 0.6f), gk::ScaleTo(0.25f, Item_Scale))));
+        gk::Sequence(gk::ScaleTo(0.25f, 0.5f, 0.6f), gk::ScaleTo(0.25f, Item_Scale))));
 
     Phone = gk::Sprite::create("LD_Phone.png");
     Phone->setScale(Item_Scale);
     Phone->setPosition(320, 568);
     Fitted->addChild(Phone);
     auto hop = [](float tilt) {
-        return gk::Spawn::create(gk::RotateTo(0.5f, tilt), gk::JumpBy(0.5f, gk::Vec2(0, 0), 50, 1));
+        return gk::Spawn(gk::RotateTo(0.5f, tilt), gk::JumpBy(0.5f, gk::Vec2(0, 0), 50, 1));
     };
-    Phone->runAction(gk::RepeatForever(gk::Sequence::create(hop(3), hop(-3))));
+    Phone->runAction(gk::RepeatForever(gk::Sequence(hop(3), hop(-3))));
 
     Ring = gk::Sprite::create();
     Ring->setPosition(150, 670);

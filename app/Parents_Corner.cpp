@@ -37,7 +37,7 @@ void press(gk::Node* n) {
     gk::Audio::get().playEffect(kClick);
     const float s = n->getScaleX();
     n->stopAllActions();
-    n->runAction(gk::Sequence::create(gk::ScaleTo(0.1f, s * 0.9f), gk::ScaleTo(0.1f, s)));
+    n->runAction(gk::Sequence(gk::ScaleTo(0.1f, s * 0.9f), gk::ScaleTo(0.1f, s)));
 }
 
 gk::Label* label(const std::string& text, float size, gk::Vec2 at, gk::Node* parent) {
@@ -386,15 +386,15 @@ bool Rest_Screen::init() {
     unicorn->setColor(gk::Color3B(150, 150, 200));
     addChild(unicorn, 1);
     unicorn->runAction(gk::RepeatForever(
-        gk::Sequence::create(gk::ScaleTo(2.0f, 0.6f, 0.62f), gk::ScaleTo(2.0f, 0.6f, 0.6f))));
+        gk::Sequence(gk::ScaleTo(2.0f, 0.6f, 0.62f), gk::ScaleTo(2.0f, 0.6f, 0.6f))));
     for (int i = 0; i < 3; ++i) {
         auto* z = gk::Sprite::create("PC_Sleep_Z.png");
         z->setOpacity(0);
         z->setPosition(420, 560);
         addChild(z, 2);
         z->runAction(gk::RepeatForever(
-            gk::Sequence::create(gk::DelayTime(1.0f * float(i)), gk::Place({420, 560}), gk::FadeIn(0.3f),
-                                 gk::Spawn::create(gk::MoveBy(2.4f, {60, 160}), gk::FadeOut(2.4f)),
+            gk::Sequence(gk::DelayTime(1.0f * float(i)), gk::Place({420, 560}), gk::FadeIn(0.3f),
+                                 gk::Spawn(gk::MoveBy(2.4f, {60, 160}), gk::FadeOut(2.4f)),
                                  gk::DelayTime(3.0f - float(i)))));
     }
     Grownups_Btn = gk::Sprite::create("PC_Grownups.png");

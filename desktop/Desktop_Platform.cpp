@@ -130,7 +130,7 @@ class Reward_Interlude : public gk::LayerColor {
         count->setPosition(320, 480);
         addChild(count);
         count->runAction(
-            gk::RepeatForever(gk::Sequence::create(gk::ScaleTo(0.5f, 1.15f), gk::ScaleTo(0.5f, 1.0f))));
+            gk::RepeatForever(gk::Sequence(gk::ScaleTo(0.5f, 1.15f), gk::ScaleTo(0.5f, 1.0f))));
         auto& input = gk::Director::getInstance()->input();
         auto touch = gk::TouchOneByOneListener::create();
         touch->setSwallowTouches(true);
@@ -375,7 +375,7 @@ std::vector<int> Effective_Order() {
     }
     clean = clean && entries.size() >= size_t(FIR_CONFIG::Order_Size);
     for (int p = 0; clean && p < FIR_CONFIG::Order_Size; ++p) {
-        int v = std::stoi(entries[size_t(p)]);
+        int v = std::stoi(entries[p]);
         clean = v >= 1 && v <= FIR_CONFIG::Order_Size && std::count(order.begin(), order.end(), v) == 0;
         order.push_back(v);
     }

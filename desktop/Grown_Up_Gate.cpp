@@ -188,7 +188,7 @@ class Grown_Up_Gate_View : public gk::Layer {
             if (node->getBoundingBox().containsPoint(p)) {
                 node->stopAllActions();
                 node->setScale(1);
-                node->runAction(gk::Sequence::create(gk::ScaleTo(0.08f, 0.9f), gk::ScaleTo(0.08f, 1.0f)));
+                node->runAction(gk::Sequence(gk::ScaleTo(0.08f, 0.9f), gk::ScaleTo(0.08f, 1.0f)));
                 gk::Audio::get().playEffect(kClick);
                 Press(name);
                 return;

@@ -75,9 +75,9 @@ void ActionInterval::step(float dt) {
 
 // ---------------------------------------------------------------- instants
 
-ActionPtr CallFunc::create(std::function<void()> fn) { return std::make_shared<CallFunc>(std::move(fn)); }
+ActionPtr CallFunc(std::function<void()> fn) { return std::make_shared<CallFuncAction>(std::move(fn)); }
 
-void CallFunc::update(float) {
+void CallFuncAction::update(float) {
     if (called_) return;
     called_ = true;
     if (fn_) fn_();
@@ -338,21 +338,21 @@ ActionPtr Animate(std::shared_ptr<Animation> anim) {
 
 // ---------------------------------------------------------------- sequence
 
-ActionPtr Sequence::create(std::vector<ActionPtr> actions) {
-    auto s = std::make_shared<Sequence>();
+ActionPtr Sequence(std::vector<ActionPtr> actions) {
+    auto s = std::make_shared<SequenceAction>();
     for (auto& a : actions)
         if (a) s->actions_.push_back(std::move(a));
     return s;
 }
 
-void Sequence::startWithTarget(Node* target) {
+void SequenceAction::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     index_ = 0;
     childStarted_ = false;
     for (auto& a : actions_) a->setRunState(run_);
 }
 
-void Sequence::step(float dt) {
+void SequenceAction::step(float dt) {
     double left = dt;
     while (index_ < actions_.size()) {
         auto a = actions_[index_];  // keeps the child alive even if the sequence is stopped meanwhile
@@ -376,13 +376,13 @@ void Sequence::step(float dt) {
     }
 }
 
-float Sequence::getDuration() const {
+float SequenceAction::getDuration() const {
     double d = 0;
     for (auto& a : actions_) d += a->getDuration();
     return float(d);
 }
 
-double Sequence::remaining() const {
+double SequenceAction::remaining() const {
     double r = 0;
     for (size_t i = index_; i < actions_.size(); ++i) {
         double ri = (i == index_ && childStarted_) ? actions_[i]->remaining() : actions_[i]->getDuration();
@@ -393,14 +393,14 @@ double Sequence::remaining() const {
 
 // ---------------------------------------------------------------- spawn
 
-ActionPtr Spawn::create(std::vector<ActionPtr> actions) {
-    auto s = std::make_shared<Spawn>();
+ActionPtr Spawn(std::vector<ActionPtr> actions) {
+    auto s = std::make_shared<SpawnAction>();
     for (auto& a : actions)
         if (a) s->actions_.push_back(std::move(a));
     return s;
 }
 
-void Spawn::startWithTarget(Node* target) {
+void SpawnAction::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     for (auto& a : actions_) {
         a->setRunState(run_);
@@ -408,7 +408,7 @@ void Spawn::startWithTarget(Node* target) {
     }
 }
 
-void Spawn::step(float dt) {
+void SpawnAction::step(float dt) {
     for (size_t i = 0; i < actions_.size(); ++i) {
         auto a = actions_[i];
         if (a->isDone()) continue;
@@ -417,19 +417,19 @@ void Spawn::step(float dt) {
     }
 }
 
-bool Spawn::isDone() const {
+bool SpawnAction::isDone() const {
     for (auto& a : actions_)
         if (!a->isDone()) return false;
     return true;
 }
 
-float Spawn::getDuration() const {
+float SpawnAction::getDuration() const {
     float d = 0;
     for (auto& a : actions_) d = std::max(d, a->getDuration());
     return d;
 }
 
-double Spawn::remaining() const {
+double SpawnAction::remaining() const {
     double r = 0;
     for (auto& a : actions_)
         if (!a->isDone()) r = std::max(r, a->remaining());
@@ -438,16 +438,16 @@ double Spawn::remaining() const {
 
 // ---------------------------------------------------------------- repeat
 
-ActionPtr Repeat::create(ActionPtr inner, int times) {
-    auto r = std::make_shared<Repeat>();
+ActionPtr Repeat(ActionPtr inner, int times) {
+    auto r = std::make_shared<RepeatAction>();
     r->inner_ = std::move(inner);
     r->times_ = times < 0 ? -1 : times;
     return r;
 }
 
-ActionPtr RepeatForever(ActionPtr inner) { return Repeat::create(std::move(inner), -1); }
+ActionPtr RepeatForever(ActionPtr inner) { return Repeat(std::move(inner), -1); }
 
-void Repeat::startWithTarget(Node* target) {
+void RepeatAction::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     done_ = 0;
     if (inner_) {
@@ -456,7 +456,7 @@ void Repeat::startWithTarget(Node* target) {
     }
 }
 
-void Repeat::step(float dt) {
+void RepeatAction::step(float dt) {
     if (!inner_) {
         done_ = times_ < 0 ? 0 : times_;
         return;
@@ -482,12 +482,12 @@ void Repeat::step(float dt) {
     }
 }
 
-float Repeat::getDuration() const {
+float RepeatAction::getDuration() const {
     if (times_ < 0 || !inner_) return times_ < 0 ? std::numeric_limits<float>::infinity() : 0;
     return inner_->getDuration() * float(times_);
 }
 
-double Repeat::remaining() const {
+double RepeatAction::remaining() const {
     if (times_ < 0) return kInf;
     if (!inner_ || isDone()) return 0;
     return inner_->remaining() + double(inner_->getDuration()) * double(times_ - done_ - 1);

@@ -68,10 +68,9 @@ protected:
 };
 
 // ---- instant actions ----
-class CallFunc : public ActionInterval {
+class CallFuncAction : public ActionInterval {
 public:
-    static ActionPtr create(std::function<void()> fn);
-    explicit CallFunc(std::function<void()> fn) : ActionInterval(0), fn_(std::move(fn)) {}
+    explicit CallFuncAction(std::function<void()> fn) : ActionInterval(0), fn_(std::move(fn)) {}
     void update(float t) override;
 
 private:
@@ -82,6 +81,7 @@ private:
         called_ = false;
     }
 };
+ActionPtr CallFunc(std::function<void()> fn);
 // A callback that receives the node the action runs on.
 ActionPtr CallFuncN(std::function<void(Node*)> fn);
 ActionPtr Show();
@@ -131,13 +131,9 @@ struct Animation {
 ActionPtr Animate(std::shared_ptr<Animation> anim);
 
 // ---- composition ----
-class Sequence : public Action {
+class SequenceAction : public Action {
 public:
-    static ActionPtr create(std::vector<ActionPtr> actions);
-    template <class... A>
-    static ActionPtr create(ActionPtr first, A... rest) {
-        return create(std::vector<ActionPtr>{first, rest...});
-    }
+    friend ActionPtr Sequence(std::vector<ActionPtr> actions);
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return index_ >= actions_.size(); }
@@ -149,14 +145,15 @@ private:
     size_t index_ = 0;
     bool childStarted_ = false;
 };
+ActionPtr Sequence(std::vector<ActionPtr> actions);
+template <class... A>
+ActionPtr Sequence(ActionPtr first, A... rest) {
+    return Sequence(std::vector<ActionPtr>{first, rest...});
+}
 
-class Spawn : public Action {
+class SpawnAction : public Action {
 public:
-    static ActionPtr create(std::vector<ActionPtr> actions);
-    template <class... A>
-    static ActionPtr create(ActionPtr first, A... rest) {
-        return create(std::vector<ActionPtr>{first, rest...});
-    }
+    friend ActionPtr Spawn(std::vector<ActionPtr> actions);
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
@@ -166,11 +163,16 @@ public:
 private:
     std::vector<ActionPtr> actions_;
 };
+ActionPtr Spawn(std::vector<ActionPtr> actions);
+template <class... A>
+ActionPtr Spawn(ActionPtr first, A... rest) {
+    return Spawn(std::vector<ActionPtr>{first, rest...});
+}
 
 // Repeats an action `times` times; -1 repeats forever.
-class Repeat : public Action {
+class RepeatAction : public Action {
 public:
-    static ActionPtr create(ActionPtr inner, int times);
+    friend ActionPtr Repeat(ActionPtr inner, int times);
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return times_ >= 0 && done_ >= times_; }
@@ -182,6 +184,7 @@ private:
     int times_ = 1;
     int done_ = 0;
 };
+ActionPtr Repeat(ActionPtr inner, int times);
 ActionPtr RepeatForever(ActionPtr inner);
 
 // Easing wraps an interval action and reshapes its time.

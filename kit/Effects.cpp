@@ -27,8 +27,8 @@ void Particle(gk::Node* parent, gk::Vec2 position, float delay, bool big, int z)
     parent->addChild(node, z);
     const char* sound = big ? "Phase_complete.mp3" : "tool_particle.mp3";
     float linger = particles::Duration(ps) + (big ? 1.0f : 2.0f);
-    node->runAction(gk::Sequence::create(gk::DelayTime(delay), gk::Place(position),
-                                         gk::CallFunc::create([ps, sound] {
+    node->runAction(gk::Sequence(gk::DelayTime(delay), gk::Place(position),
+                                         gk::CallFunc([ps, sound] {
                                              particles::Restart(ps);
                                              gk::Audio::get().playEffect(sound);
                                          }),
@@ -45,23 +45,23 @@ void Frame_Animation_WO_SOUND(gk::Sprite* sprite, float start_delay, int first, 
     }
     anim->delayPerUnit = frame_delay;
     sprite->runAction(
-        gk::Sequence::create(gk::DelayTime(start_delay), gk::Repeat::create(gk::Animate(anim), times)));
+        gk::Sequence(gk::DelayTime(start_delay), gk::Repeat(gk::Animate(anim), times)));
 }
 
 void Scale_In_out(gk::Node* node, float delay, int times) {
     if (!node) return;
     float sx = node->getScaleX(), sy = node->getScaleY();
-    auto pulse = gk::Sequence::create(gk::ScaleTo(0.3f, sx - 0.08f, sy - 0.08f), gk::ScaleTo(0.3f, sx, sy));
-    node->runAction(gk::Sequence::create(gk::DelayTime(delay), gk::Repeat::create(pulse, times)));
+    auto pulse = gk::Sequence(gk::ScaleTo(0.3f, sx - 0.08f, sy - 0.08f), gk::ScaleTo(0.3f, sx, sy));
+    node->runAction(gk::Sequence(gk::DelayTime(delay), gk::Repeat(pulse, times)));
 }
 
 void Jelly_effect(gk::Node* node, float delay, int times) {
     if (!node) return;
     float sx = node->getScaleX(), sy = node->getScaleY();
-    auto jelly = gk::Sequence::create(gk::ScaleTo(0.1f, 0.8f * sx, sy), gk::ScaleTo(0.1f, sx, 0.8f * sy),
+    auto jelly = gk::Sequence(gk::ScaleTo(0.1f, 0.8f * sx, sy), gk::ScaleTo(0.1f, sx, 0.8f * sy),
                                       gk::ScaleTo(0.1f, sx, sy), gk::ScaleTo(0.1f, 1.1f * sx, 0.9f * sy),
                                       gk::ScaleTo(0.1f, 0.9f * sx, sy), gk::ScaleTo(0.1f, sx, sy));
-    node->runAction(gk::Sequence::create(gk::DelayTime(delay), gk::Repeat::create(jelly, times),
+    node->runAction(gk::Sequence(gk::DelayTime(delay), gk::Repeat(jelly, times),
                                          gk::ScaleTo(0.1f, sx, sy)));
 }
 
@@ -74,7 +74,7 @@ gk::ParticleSystem* Particle_Use(gk::Node* parent, const std::string& file, floa
     gk::Node* node = particles::Node_Of(ps);
     node->setPosition(position);
     parent->addChild(node, z);
-    node->runAction(gk::Sequence::create(gk::DelayTime(delay), gk::CallFunc::create([ps, sound] {
+    node->runAction(gk::Sequence(gk::DelayTime(delay), gk::CallFunc([ps, sound] {
                                              particles::Restart(ps);
                                              // Armed only once it runs: a stopped system counts as finished.
                                              if (!particles::Is_Kept(ps)) particles::Remove_When_Finished(ps);

@@ -78,9 +78,9 @@ void Hand_Indication::Start_Hint(float rotation, float scale) {
 void Hand_Indication::TapEffect(gk::Vec2 point, float delay, float scale, int times, int rotation) {
     if (!Hand) return;
     Start_Hint(float(rotation), scale);
-    auto tap = gk::Sequence::create(gk::ScaleTo(0.3f, scale - 0.1f), gk::ScaleTo(0.3f, scale));
-    Hand->runAction(gk::Sequence::create(gk::DelayTime(delay), gk::Place(point), gk::FadeTo(0, 255),
-                                         gk::Repeat::create(tap, times)));
+    auto tap = gk::Sequence(gk::ScaleTo(0.3f, scale - 0.1f), gk::ScaleTo(0.3f, scale));
+    Hand->runAction(gk::Sequence(gk::DelayTime(delay), gk::Place(point), gk::FadeTo(0, 255),
+                                         gk::Repeat(tap, times)));
 }
 
 void Hand_Indication::OneWayMove(gk::Vec2 from, gk::Vec2 to, int rotation, float delay, float scale,
@@ -89,9 +89,9 @@ void Hand_Indication::OneWayMove(gk::Vec2 from, gk::Vec2 to, int rotation, float
     Start_Hint(float(rotation), scale);
     Hand->setPosition(from);
     auto drag =
-        gk::Sequence::create(gk::FadeTo(0, 255), gk::MoveTo(1.5f, to), gk::FadeTo(0.5f, 0), gk::Place(from));
-    Hand->runAction(gk::Sequence::create(gk::DelayTime(delay), gk::Place(from),
-                                         gk::Repeat::create(drag, times), gk::FadeTo(0, 0),
+        gk::Sequence(gk::FadeTo(0, 255), gk::MoveTo(1.5f, to), gk::FadeTo(0.5f, 0), gk::Place(from));
+    Hand->runAction(gk::Sequence(gk::DelayTime(delay), gk::Place(from),
+                                         gk::Repeat(drag, times), gk::FadeTo(0, 0),
                                          gk::Place(Park_Point), gk::DelayTime(2.0f)));
 }
 
@@ -100,8 +100,8 @@ void Hand_Indication::FourMove(gk::Vec2 p1, gk::Vec2 p2, gk::Vec2 p3, gk::Vec2 p
     if (!Hand) return;
     Start_Hint(float(rotation), scale);
     auto path =
-        gk::Sequence::create(gk::FadeTo(0, 255), gk::MoveTo(0.1f, p1), gk::MoveTo(0.8f, p2),
+        gk::Sequence(gk::FadeTo(0, 255), gk::MoveTo(0.1f, p1), gk::MoveTo(0.8f, p2),
                              gk::MoveTo(0.8f, p3), gk::MoveTo(0.8f, p4), gk::FadeTo(0.8f, 0), gk::Place(p1));
-    Hand->runAction(gk::Sequence::create(gk::DelayTime(delay), gk::Place(p1), gk::Repeat::create(path, times),
+    Hand->runAction(gk::Sequence(gk::DelayTime(delay), gk::Place(p1), gk::Repeat(path, times),
                                          gk::FadeTo(0, 0), gk::Place(Park_Point)));
 }

@@ -55,7 +55,7 @@ constexpr float kEffectsOff = 0.001f;
 
 // The press bounce of the panel's buttons: to 0.7 and back to 0.8, 0.15 s each.
 gk::ActionPtr pressBounce() {
-    return gk::Sequence::create(gk::ScaleTo(0.15f, 0.7f), gk::ScaleTo(0.15f, 0.8f));
+    return gk::Sequence(gk::ScaleTo(0.15f, 0.7f), gk::ScaleTo(0.15f, 0.8f));
 }
 
 bool busy(const gk::Node* n) {
@@ -211,7 +211,7 @@ void Setting_Panel::Build_Ad_Icon() {
     Icon_Ad->setVisible(false);
     addChild(Icon_Ad);
     Icon_Ad->runAction(gk::RepeatForever(
-        gk::Sequence::create(gk::ScaleTo(0.5f, 0.95f, 1.1f), gk::ScaleTo(0.5f, 1.0f, 1.05f))));
+        gk::Sequence(gk::ScaleTo(0.5f, 0.95f, 1.1f), gk::ScaleTo(0.5f, 1.0f, 1.05f))));
 }
 
 // The exit popup (YES / NO) over its shade, closed.
@@ -354,7 +354,7 @@ void Setting_Panel::Setting_Button_Action() {
     gk::Audio::get().playEffect(kClick);
     // The whole sequence doubles as the button's busy lock.
     Setting_Btn->runAction(
-        gk::Sequence::create(gk::ScaleTo(0.15f, 0.7f), gk::ScaleTo(0.15f, 0.8f), gk::DelayTime(0.33f)));
+        gk::Sequence(gk::ScaleTo(0.15f, 0.7f), gk::ScaleTo(0.15f, 0.8f), gk::DelayTime(0.33f)));
     Open_Panel();
 }
 
@@ -363,20 +363,20 @@ void Setting_Panel::Open_Panel() {
     gk::Vec2 B = Base();
     gk::Vec2 S{float(Step_X), float(Step_Y)};
     auto move = [](gk::Vec2 to) { return gk::MoveTo(0.2f, to); };
-    auto enable = gk::CallFunc::create([this] { Touch_Enable(); });
+    auto enable = gk::CallFunc([this] { Touch_Enable(); });
     Setting_Btn->setPosition(B);
     if (Panel_Flag == 0) {
         Panel_Flag = 1;
         Level_Btn->runAction(move(B + S));
-        Music_Btn->runAction(gk::Sequence::create(move(B + S), move(B + S * 2.0f)));
+        Music_Btn->runAction(gk::Sequence(move(B + S), move(B + S * 2.0f)));
         Sound_Btn->runAction(
-            gk::Sequence::create(move(B + S), move(B + S * 2.0f), move(B + S * 3.0f), enable));
+            gk::Sequence(move(B + S), move(B + S * 2.0f), move(B + S * 3.0f), enable));
     } else {
         Panel_Flag = 0;
-        Level_Btn->runAction(gk::Sequence::create(gk::DelayTime(0.6f), move(B + S), move(B)));
+        Level_Btn->runAction(gk::Sequence(gk::DelayTime(0.6f), move(B + S), move(B)));
         Music_Btn->runAction(
-            gk::Sequence::create(gk::DelayTime(0.4f), move(B + S * 2.0f), move(B + S), move(B)));
-        Sound_Btn->runAction(gk::Sequence::create(gk::DelayTime(0.2f), move(B + S * 3.0f), move(B + S * 2.0f),
+            gk::Sequence(gk::DelayTime(0.4f), move(B + S * 2.0f), move(B + S), move(B)));
+        Sound_Btn->runAction(gk::Sequence(gk::DelayTime(0.2f), move(B + S * 3.0f), move(B + S * 2.0f),
                                                   move(B + S), move(B), enable));
     }
 }
@@ -407,8 +407,8 @@ void Setting_Panel::Music_Button_Action() {
 
 void Setting_Panel::Level_btn_Action() {
     if (PopupOpen || !Level_Btn->isVisible() || busy(Level_Btn)) return;
-    Level_Btn->runAction(gk::Sequence::create(gk::ScaleTo(0.15f, 0.7f), gk::ScaleTo(0.15f, 0.8f),
-                                              gk::CallFunc::create([this] { Open_Exit_Popup(); })));
+    Level_Btn->runAction(gk::Sequence(gk::ScaleTo(0.15f, 0.7f), gk::ScaleTo(0.15f, 0.8f),
+                                              gk::CallFunc([this] { Open_Exit_Popup(); })));
     gk::Audio::get().playEffect(kClick);
     Touch_Duration(0.3f);
 }
@@ -420,7 +420,7 @@ void Setting_Panel::Enable_Done_Btn() {
     Done_Btn->setVisible(true);
     Done_Btn->setOpacity(255);
     Done_Btn->runAction(
-        gk::RepeatForever(gk::Sequence::create(gk::ScaleTo(0.3f, 0.7f), gk::ScaleTo(0.3f, 0.8f))));
+        gk::RepeatForever(gk::Sequence(gk::ScaleTo(0.3f, 0.7f), gk::ScaleTo(0.3f, 0.8f))));
 }
 
 void Setting_Panel::onTouchesBegan(const std::vector<gk::Touch*>& touches) {
@@ -441,7 +441,7 @@ void Setting_Panel::onTouchesBegan(const std::vector<gk::Touch*>& touches) {
         Done_Btn->setScale(0.8f);
         Icon_Hide();
         Done_Btn->runAction(
-            gk::Sequence::create(gk::ScaleTo(0.15f, 0.7f), gk::ScaleTo(0.15f, 0.8f), gk::Hide()));
+            gk::Sequence(gk::ScaleTo(0.15f, 0.7f), gk::ScaleTo(0.15f, 0.8f), gk::Hide()));
         gk::Audio::get().playEffect(kClick);
         Level_Complete_Call();
         return;
@@ -452,8 +452,8 @@ void Setting_Panel::onTouchesBegan(const std::vector<gk::Touch*>& touches) {
     };
     auto leave = [](gk::Sprite* b, std::function<void()> then) {
         gk::Audio::get().playEffect(kClick);
-        b->runAction(gk::Sequence::create(gk::ScaleTo(0.15f, 0.9f), gk::ScaleTo(0.15f, 1.0f),
-                                          gk::DelayTime(0.5f), gk::CallFunc::create(std::move(then))));
+        b->runAction(gk::Sequence(gk::ScaleTo(0.15f, 0.9f), gk::ScaleTo(0.15f, 1.0f),
+                                          gk::DelayTime(0.5f), gk::CallFunc(std::move(then))));
     };
     if (overButton(Over_Level_Btn)) {
         leave(Over_Level_Btn, [this] {
@@ -533,8 +533,8 @@ void Setting_Panel::Open_Exit_Popup() {
     Exit_Shade->stopAllActions();
     gk::Audio::get().playEffect("PanelIn.mp3");
     Exit_Popup->runAction(gk::EaseBackOut(gk::ScaleTo(0.5f, 0.8f)));
-    Exit_Shade->runAction(gk::Sequence::create(gk::EaseBackOut(gk::FadeTo(0.2f, 200)), gk::DelayTime(0.3f),
-                                               gk::CallFunc::create([this] { Touch_Enable(); })));
+    Exit_Shade->runAction(gk::Sequence(gk::EaseBackOut(gk::FadeTo(0.2f, 200)), gk::DelayTime(0.3f),
+                                               gk::CallFunc([this] { Touch_Enable(); })));
     BridgeClass::Show_Box_Ad();
     Icon_Hide();
 }
@@ -547,8 +547,8 @@ void Setting_Panel::Close_Exit_Popup() {
     Exit_Shade->stopAllActions();
     gk::Audio::get().playEffect("PanelOut.mp3");
     Exit_Popup->runAction(gk::EaseBackIn(gk::ScaleTo(0.5f, 0)));
-    Exit_Shade->runAction(gk::Sequence::create(
-        gk::FadeTo(0.2f, 0), gk::DelayTime(0.3f), gk::CallFunc::create([this] {
+    Exit_Shade->runAction(gk::Sequence(
+        gk::FadeTo(0.2f, 0), gk::DelayTime(0.3f), gk::CallFunc([this] {
             BridgeClass::Show_Top_Banner_Ad();
             scheduleOnce([this](float) { Show_Top_Banner_Call(); }, 1.0f, "Show_Top_Banner_Call");
             Popup_Shown = false;
@@ -559,7 +559,7 @@ void Setting_Panel::Close_Exit_Popup() {
 void Setting_Panel::YesClick() {
     if (!PopupOpen || busy(Exit_Shade)) return;
     Key_Guard->runAction(gk::DelayTime(2.0f));
-    Yes_Item->runAction(gk::Sequence::create(gk::ScaleTo(0.1f, 0.9f), gk::ScaleTo(0.1f, 1.0f)));
+    Yes_Item->runAction(gk::Sequence(gk::ScaleTo(0.1f, 0.9f), gk::ScaleTo(0.1f, 1.0f)));
     PopupOpen = false;
     BridgeClass::Hide_Box_Ad();
     gk::Audio::get().playEffect(kClick);
@@ -569,7 +569,7 @@ void Setting_Panel::YesClick() {
 void Setting_Panel::NoClick() {
     if (!PopupOpen || busy(Exit_Shade)) return;
     Key_Guard->runAction(gk::DelayTime(2.0f));
-    No_Item->runAction(gk::Sequence::create(gk::ScaleTo(0.1f, 0.9f), gk::ScaleTo(0.1f, 1.0f)));
+    No_Item->runAction(gk::Sequence(gk::ScaleTo(0.1f, 0.9f), gk::ScaleTo(0.1f, 1.0f)));
     Close_Exit_Popup();
 }
 
@@ -601,10 +601,10 @@ void Setting_Panel::Open_GameOver_Popup() {
     Over_Popup->stopAllActions();
     Over_Shade->stopAllActions();
     gk::Audio::get().playEffect("PanelIn.mp3");
-    Over_Popup->runAction(gk::Sequence::create(gk::EaseBackOut(gk::ScaleTo(0.5f, 0.8f)),
-                                               gk::CallFunc::create([this] { GameOver_Ready = 1; })));
-    Over_Shade->runAction(gk::Sequence::create(gk::EaseBackOut(gk::FadeTo(0.2f, 200)), gk::DelayTime(0.3f),
-                                               gk::CallFunc::create([this] { Touch_Enable(); })));
+    Over_Popup->runAction(gk::Sequence(gk::EaseBackOut(gk::ScaleTo(0.5f, 0.8f)),
+                                               gk::CallFunc([this] { GameOver_Ready = 1; })));
+    Over_Shade->runAction(gk::Sequence(gk::EaseBackOut(gk::FadeTo(0.2f, 200)), gk::DelayTime(0.3f),
+                                               gk::CallFunc([this] { Touch_Enable(); })));
 }
 
 // ---------------------------------------------------------------- back key

@@ -39,7 +39,7 @@ constexpr gk::Vec2 kFlute_Burst{222.72f, 550.93f};
 
 // Every key of a staggered entry: wait, appear, then its eased motion.
 void Stagger(gk::Node* key, float delay, gk::ActionPtr motion) {
-    key->runAction(gk::Sequence::create(gk::DelayTime(delay), gk::Show(), std::move(motion)));
+    key->runAction(gk::Sequence(gk::DelayTime(delay), gk::Show(), std::move(motion)));
 }
 
 gk::ActionPtr Pop_To(float duration, float scale) {
@@ -49,7 +49,7 @@ gk::ActionPtr Pop_To(float duration, float scale) {
 // Down by d and back over 0.15 s each, from the key's current scale.
 void Press_Bounce(gk::Node* key, float d) {
     float sx = key->getScaleX(), sy = key->getScaleY();
-    key->runAction(gk::Sequence::create(gk::ScaleTo(0.15f, sx - d, sy - d), gk::ScaleTo(0.15f, sx, sy)));
+    key->runAction(gk::Sequence(gk::ScaleTo(0.15f, sx - d, sy - d), gk::ScaleTo(0.15f, sx, sy)));
 }
 
 }  // namespace
@@ -304,7 +304,7 @@ void Musical_Insrument::TRUMPET_Enter_Effect() {
 void Musical_Insrument::GUITAR_Enter_Effect() {
     On_Stage(GUITAR);
     Instrument_Layer[GUITAR]->runAction(
-        gk::Sequence::create(gk::ScaleTo(0.25f, 1.1f), gk::ScaleTo(0.25f, 1.0f)));
+        gk::Sequence(gk::ScaleTo(0.25f, 1.1f), gk::ScaleTo(0.25f, 1.0f)));
     for (int k = 1; k <= 4; ++k) {
         float delay = 0.5f + 0.1f * (k - 1);
         Stagger(Guitar_String[k], delay, Pop_To(1.0f, Item_Scale));
@@ -314,7 +314,7 @@ void Musical_Insrument::GUITAR_Enter_Effect() {
 
 void Musical_Insrument::FLUTE_Enter_Effect() {
     On_Stage(FLUTE);
-    Flute_Base->runAction(gk::Sequence::create(gk::Show(), Pop_To(0.5f, 0.5f)));
+    Flute_Base->runAction(gk::Sequence(gk::Show(), Pop_To(0.5f, 0.5f)));
     for (int k = 1; k <= 6; ++k)
         Stagger(Flute_Hole[k], 0.5f + 0.13f * (k - 1), Pop_To(0.5f, 0.6f - 0.02f * (k - 1)));
 }
@@ -438,9 +438,9 @@ void Musical_Insrument::Guitar_String_Play(int string) {
     const std::string up = Numbered("Musical_Guitar_String_%d_1.png", string);
     const std::string down = Numbered("Musical_Guitar_String_%d_2.png", string);
     s->setTexture(up);
-    s->runAction(gk::Sequence::create(
-        gk::DelayTime(0.1f), gk::CallFunc::create([s, down] { s->setTexture(down); }), gk::DelayTime(0.1f),
-        gk::CallFunc::create([s, rest] { s->setTexture(rest); }), gk::DelayTime(0.1f)));
+    s->runAction(gk::Sequence(
+        gk::DelayTime(0.1f), gk::CallFunc([s, down] { s->setTexture(down); }), gk::DelayTime(0.1f),
+        gk::CallFunc([s, rest] { s->setTexture(rest); }), gk::DelayTime(0.1f)));
     Play_Key(GUITAR, string, Touch_Pos);
 }
 
@@ -463,8 +463,8 @@ void Musical_Insrument::Reset_Instrument() {
     for (int n = 1; n <= Instrument_Count; ++n) {
         gk::Sprite* icon = Tool_Icon[n];
         if (n == Instrument_No) {
-            icon->runAction(gk::Sequence::create(gk::ScaleTo(0.5f, 1.0f), gk::ScaleTo(0.5f, 1.1f),
-                                                 gk::RotateYBy(0.25f, 90), gk::CallFunc::create([this, icon] {
+            icon->runAction(gk::Sequence(gk::ScaleTo(0.5f, 1.0f), gk::ScaleTo(0.5f, 1.1f),
+                                                 gk::RotateYBy(0.25f, 90), gk::CallFunc([this, icon] {
                                                      icon->setPosition(Icon_Slot[7]);
                                                      icon->setVisible(false);
                                                  }),
@@ -472,8 +472,8 @@ void Musical_Insrument::Reset_Instrument() {
         } else {
             // Each icon takes the next free slot when its turn reaches edge-on, so the order in which these
             // call backs fire decides the slots.
-            icon->runAction(gk::Sequence::create(gk::DelayTime(1.0f), gk::RotateYBy(0.25f, 90),
-                                                 gk::CallFunc::create([this, icon] {
+            icon->runAction(gk::Sequence(gk::DelayTime(1.0f), gk::RotateYBy(0.25f, 90),
+                                                 gk::CallFunc([this, icon] {
                                                      Visible_Slot += 1;
                                                      icon->setPosition(Icon_Slot[Visible_Slot]);
                                                      icon->setVisible(true);
@@ -490,12 +490,12 @@ void Musical_Insrument::Common_Particle_Play(gk::Vec2 position) {
     notes->setScale(1.0f);
     notes->setPosition(position);
     addChild(notes);
-    notes->runAction(gk::Sequence::create(gk::DelayTime(3.0f), gk::RemoveSelf()));
+    notes->runAction(gk::Sequence(gk::DelayTime(3.0f), gk::RemoveSelf()));
 }
 
 void Musical_Insrument::JeLLY_Button(gk::Node* node) {
     float sx = node->getScaleX(), sy = node->getScaleY();
-    node->runAction(gk::Sequence::create(gk::ScaleTo(0.2f, 0.85f * sx, sy), gk::ScaleTo(0.2f, sx, 0.85f * sy),
+    node->runAction(gk::Sequence(gk::ScaleTo(0.2f, 0.85f * sx, sy), gk::ScaleTo(0.2f, sx, 0.85f * sy),
                                          gk::ScaleTo(0.2f, sx, sy), gk::ScaleTo(0.2f, 1.1f * sx, 0.9f * sy),
                                          gk::ScaleTo(0.2f, 0.9f * sx, sy), gk::ScaleTo(0.2f, sx, sy)));
 }

@@ -75,7 +75,7 @@ bool Call_View::init() {
     Call_Btn->setScale(Item_Scale - 0.1f);
     Call_Btn->setPosition(475, 70);
     Call_Btn->runAction(
-        gk::RepeatForever(gk::Sequence::create(gk::RotateTo(0.15f, -5), gk::RotateTo(0.15f, 5))));
+        gk::RepeatForever(gk::Sequence(gk::RotateTo(0.15f, -5), gk::RotateTo(0.15f, 5))));
     Phone_Layer->addChild(Call_Btn);
 
     for (int i = 1; i <= 5; ++i) {
@@ -119,7 +119,7 @@ void Call_View::Contact_Popup_Create() {
     Contact_List->setBounceEnabled(true);
     Contact_List->setScrollBarEnabled(true);
     Contact_List->setVisible(false);
-    Contact_List->runAction(gk::Sequence::create(gk::DelayTime(0.05f), gk::Show()));
+    Contact_List->runAction(gk::Sequence(gk::DelayTime(0.05f), gk::Show()));
     Contacts_Popup->addChild(Contact_List);
 
     for (int n = 1; n <= Contact_Count; ++n) {
@@ -205,9 +205,9 @@ void Call_View::Dial_Key(int key) {
     BridgeClass::Vibrate(40);
     gk::Sprite* button = Dial_Btn[key - 1];
     if (button->getNumberOfRunningActions() == 0) {
-        auto shake = gk::Sequence::create(gk::EaseBackOut(gk::MoveBy(0.05f, {-5, 0})),
+        auto shake = gk::Sequence(gk::EaseBackOut(gk::MoveBy(0.05f, {-5, 0})),
                                           gk::EaseBackOut(gk::MoveBy(0.05f, {5, 0})));
-        button->runAction(gk::Repeat::create(shake, 5));
+        button->runAction(gk::Repeat(shake, 5));
     }
     Digit_Count += 1;
     Number_Click(key);
@@ -245,8 +245,8 @@ void Call_View::Level_ThumbClick(gk::Ref* button, gk::TouchEventType event) {
     Touch_Duration(0.25f);
     auto* contact = static_cast<gk::Button*>(button);
     contact->runAction(
-        gk::Sequence::create(gk::ScaleTo(0.1f, Item_Scale - 0.1f), gk::ScaleTo(0.1f, Item_Scale),
-                             gk::CallFunc::create([this, contact] { Contact_Call(contact); })));
+        gk::Sequence(gk::ScaleTo(0.1f, Item_Scale - 0.1f), gk::ScaleTo(0.1f, Item_Scale),
+                             gk::CallFunc([this, contact] { Contact_Call(contact); })));
 }
 
 void Call_View::Random_Call() {

@@ -22,14 +22,14 @@ void Loop(gk::Node* node, ActionPtr a) {
 
 // After `lead`, `times` times: scale to `to` and back to `back`, `step` seconds each; then wait `tail`.
 ActionPtr Pump(int times, float lead, Vec2 to, Vec2 back, float step, float tail) {
-    auto once = gk::Sequence::create(gk::ScaleTo(step, to.x, to.y), gk::ScaleTo(step, back.x, back.y));
-    return gk::Sequence::create(gk::DelayTime(lead), gk::Repeat::create(once, times), gk::DelayTime(tail));
+    auto once = gk::Sequence(gk::ScaleTo(step, to.x, to.y), gk::ScaleTo(step, back.x, back.y));
+    return gk::Sequence(gk::DelayTime(lead), gk::Repeat(once, times), gk::DelayTime(tail));
 }
 
 // After `lead`, `times` times: move by `delta` and back, `step` seconds each; then wait `tail`.
 ActionPtr Wiggle(int times, float lead, Vec2 delta, float step, float tail) {
-    auto once = gk::Sequence::create(gk::MoveBy(step, delta), gk::MoveBy(step, -delta));
-    return gk::Sequence::create(gk::DelayTime(lead), gk::Repeat::create(once, times), gk::DelayTime(tail));
+    auto once = gk::Sequence(gk::MoveBy(step, delta), gk::MoveBy(step, -delta));
+    return gk::Sequence(gk::DelayTime(lead), gk::Repeat(once, times), gk::DelayTime(tail));
 }
 
 // ---------------------------------------------------------------- the shared pieces, one cycle each
@@ -60,28 +60,28 @@ ActionPtr Shake(float lead) {
 }
 // Move by `delta`, hold, move back, rest.
 ActionPtr Glance(Vec2 delta, float move, float hold, float rest) {
-    return gk::Sequence::create(gk::MoveBy(move, delta), gk::DelayTime(hold), gk::MoveBy(move, -delta),
+    return gk::Sequence(gk::MoveBy(move, delta), gk::DelayTime(hold), gk::MoveBy(move, -delta),
                                 gk::DelayTime(rest));
 }
 
 ActionPtr Rock(float a, float step = 0.5f) {
-    return gk::Sequence::create(gk::RotateTo(step, a), gk::RotateTo(step, -a));
+    return gk::Sequence(gk::RotateTo(step, a), gk::RotateTo(step, -a));
 }
 // `times` rocks, upright again over 0.5 s, then a rest.
 ActionPtr Rock_Settle(float a, int times, float rest) {
-    return gk::Sequence::create(gk::Repeat::create(Rock(a), times), gk::RotateTo(0.5f, 0),
+    return gk::Sequence(gk::Repeat(Rock(a), times), gk::RotateTo(0.5f, 0),
                                 gk::DelayTime(rest));
 }
 ActionPtr Hop(float d, float height) {
     return gk::JumpBy(d, {0, 0}, height, 1);
 }
 ActionPtr Hop_Tilt() {
-    return gk::Sequence::create(gk::Spawn::create(gk::RotateTo(0.5f, 3), Hop(0.5f, 10)),
-                                gk::Spawn::create(gk::RotateTo(0.5f, -3), Hop(0.5f, 10)));
+    return gk::Sequence(gk::Spawn(gk::RotateTo(0.5f, 3), Hop(0.5f, 10)),
+                                gk::Spawn(gk::RotateTo(0.5f, -3), Hop(0.5f, 10)));
 }
 ActionPtr Squash(gk::Node* face, float lead) {
     float sx = face->getScaleX(), sy = face->getScaleY();
-    return gk::Sequence::create(gk::DelayTime(lead), gk::ScaleTo(0.5f, sx, sy - 0.03f),
+    return gk::Sequence(gk::DelayTime(lead), gk::ScaleTo(0.5f, sx, sy - 0.03f),
                                 gk::ScaleTo(0.5f, sx, sy), gk::DelayTime(1));
 }
 void Jelly(gk::Node* face, float lead, float step) {
@@ -98,7 +98,7 @@ ActionPtr Picture(const std::string& file) {
 }
 // Shows `b` after `first`, `a` again after `second` more.
 ActionPtr Swap(const std::string& a, const std::string& b, float first, float second) {
-    return gk::Sequence::create(gk::DelayTime(first), Picture(b), gk::DelayTime(second), Picture(a));
+    return gk::Sequence(gk::DelayTime(first), Picture(b), gk::DelayTime(second), Picture(a));
 }
 ActionPtr Swap(const std::string& a, const std::string& b, float every) {
     return Swap(a, b, every, every);
@@ -109,7 +109,7 @@ void Frames(gk::Sprite* part, const std::string& prefix, float lead, float frame
 }
 // A drop that runs off by `delta` while fading, then is back in place at once.
 ActionPtr Drip(Vec2 delta) {
-    return gk::Sequence::create(gk::Spawn::create(gk::MoveBy(1, delta), gk::FadeOut(1)),
+    return gk::Sequence(gk::Spawn(gk::MoveBy(1, delta), gk::FadeOut(1)),
                                 gk::MoveBy(0, -delta), gk::FadeIn(0));
 }
 
@@ -155,7 +155,7 @@ const Row kRows[Emoji_Count + 1] = {
     nullptr,
     /* 1 */
     [](const Face& f) {
-        f.loop(gk::Sequence::create(gk::RotateTo(0.5f, 35), Squeeze(f.s, 3), gk::RotateTo(0.5f, -35),
+        f.loop(gk::Sequence(gk::RotateTo(0.5f, 35), Squeeze(f.s, 3), gk::RotateTo(0.5f, -35),
                                     Squeeze(f.s, 3)));
         Loop(f.part("MV_Emoji_1_Eye.png"), Glance({0, 10}, 0.5f, 0, 0));
         Loop(f.part("MV_Emoji_1_Mouth.png"), Pump(6, 0.5f, {1, 0.8f}, {1, 1}, 0.1f, 0.5f));
@@ -168,11 +168,11 @@ const Row kRows[Emoji_Count + 1] = {
     [](const Face& f) {
         f.node->setScale(0.1f);
         float s = f.s;
-        f.node->runAction(gk::Sequence::create(
-            gk::Spawn::create(gk::EaseBackOut(gk::ScaleTo(0.5f, s)), gk::RotateBy(0.5f, 180)),
+        f.node->runAction(gk::Sequence(
+            gk::Spawn(gk::EaseBackOut(gk::ScaleTo(0.5f, s)), gk::RotateBy(0.5f, 180)),
             gk::CallFuncN([s](gk::Node* n) {
                 Loop(n, Breathe(s));
-                Loop(n, gk::Sequence::create(gk::RotateBy(0.5f, 180), gk::DelayTime(3),
+                Loop(n, gk::Sequence(gk::RotateBy(0.5f, 180), gk::DelayTime(3),
                                              gk::RotateBy(0.5f, -180), gk::DelayTime(3)));
             })));
         f.part("MV_Emoji_3_Eye.png");
@@ -184,14 +184,14 @@ const Row kRows[Emoji_Count + 1] = {
         Frames(f.part("MV_Emoji_4_Eye_1.png"), "MV_Emoji_4_Eye_", 0.5f, 0.5f);
         f.part("MV_Emoji_4_Mouth.png");
         Loop(f.part("MV_Emoji_4_Tounge.png"),
-             gk::Sequence::create(gk::DelayTime(0.5f), gk::Hide(), gk::DelayTime(0.5f), gk::Show()));
+             gk::Sequence(gk::DelayTime(0.5f), gk::Hide(), gk::DelayTime(0.5f), gk::Show()));
     },
     /* 5 */
     [](const Face& f) {
         Jelly(f.node, 0, 1.0f);
         f.part("MV_Emoji_5_Mouth.png");
         Loop(f.part("MV_Emoji_5_Heart.png", {131, 53}, {0, 0.3f}),
-             gk::Sequence::create(gk::RotateBy(0.5f, 360), gk::DelayTime(1)));
+             gk::Sequence(gk::RotateBy(0.5f, 360), gk::DelayTime(1)));
     },
     /* 6 */
     [](const Face& f) {
@@ -209,7 +209,7 @@ const Row kRows[Emoji_Count + 1] = {
     },
     /* 9 */
     [](const Face& f) {
-        f.loop(gk::Sequence::create(gk::Repeat::create(Rock(10), 5), gk::RotateTo(0.5f, 0),
+        f.loop(gk::Sequence(gk::Repeat(Rock(10), 5), gk::RotateTo(0.5f, 0),
                                     gk::DelayTime(1.5f)));
         f.part("MV_Emoji_9_Eye.png");
         Loop(f.part("MV_Emoji_9_Eyeball1.png"), Glance({0, -10}, 0.3f, 0.5f, 2));
@@ -218,7 +218,7 @@ const Row kRows[Emoji_Count + 1] = {
     },
     /* 10 */
     [](const Face& f) {
-        f.loop(gk::Sequence::create(Hop(1, 20), gk::ScaleTo(0.2f, f.s + 0.05f, f.s - 0.05f),
+        f.loop(gk::Sequence(Hop(1, 20), gk::ScaleTo(0.2f, f.s + 0.05f, f.s - 0.05f),
                                     gk::ScaleTo(0.2f, f.s), gk::DelayTime(1)));
         Loop(f.part("MV_Emoji_10_Eyebrow.png"), Brow_Raise());
         Loop(f.part("MV_Emoji_10_heart.png"), Wiggle(3, 0, {40, 0}, 0.12f, 3));
@@ -228,8 +228,8 @@ const Row kRows[Emoji_Count + 1] = {
         Jelly(f.node, 0.3f, 0.7f);
         Pulse(f.part("MV_Emoji_11_eye.png"));
         Loop(f.part("MV_Emoji_11_Mouth_1.png"),
-             gk::Sequence::create(
-                 gk::Repeat::create(Swap("MV_Emoji_11_Mouth_1.png", "MV_Emoji_11_Mouth_2.png", 0.15f), 5),
+             gk::Sequence(
+                 gk::Repeat(Swap("MV_Emoji_11_Mouth_1.png", "MV_Emoji_11_Mouth_2.png", 0.15f), 5),
                  gk::DelayTime(2)));
     },
     /* 12 */
@@ -255,7 +255,7 @@ const Row kRows[Emoji_Count + 1] = {
         f.part("MV_Emoji_14_Mouth.png");
         gk::Sprite* lids = f.part("MV_Emoji_14_Eye_Close.png");
         lids->setVisible(false);
-        Loop(lids, gk::Sequence::create(gk::DelayTime(1), gk::Show(), gk::DelayTime(0.5f), gk::Hide(),
+        Loop(lids, gk::Sequence(gk::DelayTime(1), gk::Show(), gk::DelayTime(0.5f), gk::Hide(),
                                         gk::DelayTime(0.5f)));
     },
     /* 15 */
@@ -280,15 +280,15 @@ const Row kRows[Emoji_Count + 1] = {
         f.part("MV_Emoji_17_mouth.png");
         gk::Sprite* tongue = f.part("MV_Emoji_17_tounge.png");
         tongue->setVisible(false);
-        Loop(tongue, gk::Sequence::create(gk::DelayTime(2), gk::Show(),
-                                          gk::Spawn::create(gk::MoveBy(1, {35, 10}), gk::RotateBy(1, -35)),
+        Loop(tongue, gk::Sequence(gk::DelayTime(2), gk::Show(),
+                                          gk::Spawn(gk::MoveBy(1, {35, 10}), gk::RotateBy(1, -35)),
                                           gk::Hide(), gk::Place(tongue->getPosition()), gk::RotateTo(0, 0)));
     },
     /* 18: a red face that glows orange and shakes with anger */
     [](const Face& f) {
         f.node->setColor(Emoji_Red);
-        f.loop(gk::Sequence::create(gk::TintTo(2, Emoji_Orange), gk::TintTo(2, Emoji_Red),
-                                    gk::Repeat::create(Rock(10, 0.1f), 5), gk::RotateTo(0.1f, 0)));
+        f.loop(gk::Sequence(gk::TintTo(2, Emoji_Orange), gk::TintTo(2, Emoji_Red),
+                                    gk::Repeat(Rock(10, 0.1f), 5), gk::RotateTo(0.1f, 0)));
         f.part("MV_Emoji_18_Expression.png");
     },
     /* 19 */
@@ -332,8 +332,8 @@ const Row kRows[Emoji_Count + 1] = {
     /* 25 */ [](const Face& f) { Jelly(f.node, 0.2f, 0.5f); },
     /* 26 */
     [](const Face& f) {
-        auto wobble = gk::Sequence::create(gk::RotateBy(0.3f, 10), gk::RotateBy(0.3f, -10));
-        f.loop(gk::Sequence::create(gk::Repeat::create(wobble, 2), gk::DelayTime(2)));
+        auto wobble = gk::Sequence(gk::RotateBy(0.3f, 10), gk::RotateBy(0.3f, -10));
+        f.loop(gk::Sequence(gk::Repeat(wobble, 2), gk::DelayTime(2)));
     },
     /* 27 */ [](const Face& f) { f.loop(Hop_Tilt()); },
     /* 28 */ [](const Face& f) { Pulse(f.node); },
@@ -383,8 +383,8 @@ void Emoji_Apply(int n, gk::Sprite* face) {
 void Emoji_Jelly_effect(gk::Node* node, float delay, int loops, float step) {
     if (!node) return;
     float sx = node->getScaleX(), sy = node->getScaleY();
-    auto jelly = gk::Sequence::create(gk::ScaleTo(step, 0.85f * sx, sy), gk::ScaleTo(step, sx, 0.85f * sy),
+    auto jelly = gk::Sequence(gk::ScaleTo(step, 0.85f * sx, sy), gk::ScaleTo(step, sx, 0.85f * sy),
                                       gk::ScaleTo(step, sx, sy), gk::ScaleTo(step, 1.05f * sx, 0.9f * sy),
                                       gk::ScaleTo(step, 0.9f * sx, sy), gk::ScaleTo(step, sx, sy));
-    node->runAction(gk::Sequence::create(gk::DelayTime(delay), gk::Repeat::create(jelly, loops)));
+    node->runAction(gk::Sequence(gk::DelayTime(delay), gk::Repeat(jelly, loops)));
 }

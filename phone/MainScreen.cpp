@@ -56,8 +56,8 @@ bool hit(const gk::Node* n, gk::Vec2 p) {
 
 // Wait, then the pop sound and a slightly overshooting grow to the button's size.
 void Pop_In(gk::Node* button, float wait, float scale) {
-    button->runAction(gk::Sequence::create(
-        gk::DelayTime(wait), gk::CallFunc::create([] { gk::Audio::get().playEffect("Button_Scale.mp3"); }),
+    button->runAction(gk::Sequence(
+        gk::DelayTime(wait), gk::CallFunc([] { gk::Audio::get().playEffect("Button_Scale.mp3"); }),
         gk::EaseBackOut(gk::ScaleTo(0.5f, scale))));
 }
 
@@ -123,7 +123,7 @@ void MainScreen::Build_Background() {
     Rainbow_Timer->setPercentage(0);
     addChild(Rainbow_Timer);
     Rainbow_Timer->runAction(gk::RepeatForever(
-        gk::Sequence::create(gk::FadeIn(0), gk::ProgressTo(5, 100), gk::DelayTime(3), gk::FadeOut(1),
+        gk::Sequence(gk::FadeIn(0), gk::ProgressTo(5, 100), gk::DelayTime(3), gk::FadeOut(1),
                              gk::DelayTime(3), gk::ProgressTo(0.1f, 0), gk::DelayTime(1))));
 }
 
@@ -225,9 +225,9 @@ bool MainScreen::onTouchBegan(gk::Touch* touch) {
         MS_STN->Icon_Hide();
         Play_Btn->stopAllActions();
         Play_Btn->setScale(Item_Scale);
-        Play_Btn->runAction(gk::Sequence::create(
+        Play_Btn->runAction(gk::Sequence(
             gk::ScaleTo(0.15f, Item_Scale - 0.1f), gk::ScaleTo(0.15f, Item_Scale), gk::DelayTime(2),
-            gk::CallFunc::create(
+            gk::CallFunc(
                 [] { gk::Director::getInstance()->replaceScene(LevelScreen::createScene(), 1.0f); }),
             gk::DelayTime(1)));
     } else if (hit(More_Btn, p) && idle(More_Btn) && free_mark(More_Btn)) {
@@ -246,8 +246,8 @@ bool MainScreen::onTouchBegan(gk::Touch* touch) {
 void MainScreen::Press_Then(gk::Sprite* button, void (*then)()) {
     Tap_Sound();
     Touch_Duration(1.0f);
-    button->runAction(gk::Sequence::create(gk::ScaleTo(0.15f, 0.9f), gk::ScaleTo(0.15f, kButtonScale),
-                                           gk::CallFunc::create(then)));
+    button->runAction(gk::Sequence(gk::ScaleTo(0.15f, 0.9f), gk::ScaleTo(0.15f, kButtonScale),
+                                           gk::CallFunc(then)));
 }
 
 // Sound and music: flip the stored key, apply the new volume, show the new picture; the press sound comes
@@ -279,7 +279,7 @@ void MainScreen::Animation_Play() {
     gk::Audio::get().playEffect("MS_Call_Dial.mp3");
     Unicorn_Anim->setAnimation(0, "1", false);
     Unicorn_Anim->addAnimation(0, "2", true, 0);
-    Unicorn_Anim->runAction(gk::Sequence::create(gk::DelayTime(1.1f), gk::CallFunc::create([] {
+    Unicorn_Anim->runAction(gk::Sequence(gk::DelayTime(1.1f), gk::CallFunc([] {
                                                      gk::Audio::get().playEffect("MS_Princess_Happy.mp3");
                                                  })));
     // A skeleton without its idle loop would greet every frame; it greets once instead.
@@ -293,11 +293,11 @@ void MainScreen::Animation_Play() {
 
 // Each hop-in is five hops of height 50 while turning once, over 1 s.
 void MainScreen::Cube_Action() {
-    auto dip = [] { return gk::Sequence::create(gk::MoveBy(0.25f, {0, -20}), gk::MoveBy(0.25f, {0, 20})); };
+    auto dip = [] { return gk::Sequence(gk::MoveBy(0.25f, {0, -20}), gk::MoveBy(0.25f, {0, 20})); };
     for (int i = 0; i < 4; ++i) {
         const Cube_Path& c = kCubes[i];
-        auto hop_in = gk::Spawn::create(gk::JumpBy(1, {c.distance, 0}, 50, 5), gk::RotateBy(1, 360));
+        auto hop_in = gk::Spawn(gk::JumpBy(1, {c.distance, 0}, 50, 5), gk::RotateBy(1, 360));
         auto settle = c.onto_stack ? gk::JumpBy(0.25f, {100, 0}, 100, 1) : gk::DelayTime(c.rest);
-        Cube[i]->runAction(gk::Sequence::create(gk::DelayTime(c.wait), hop_in, settle, dip()));
+        Cube[i]->runAction(gk::Sequence(gk::DelayTime(c.wait), hop_in, settle, dip()));
     }
 }

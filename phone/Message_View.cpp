@@ -94,10 +94,10 @@ bool Message_View::onTouchBegan(gk::Touch* touch, gk::Event*) {
         if (!emoji->getBoundingBox().containsPoint(p)) continue;
         Tap_Lock->runAction(gk::DelayTime(0.2f));
         gk::Color3B rest = n == 18 ? Emoji_Red : gk::Color3B::WHITE();
-        emoji->runAction(gk::Sequence::create(gk::TintTo(0.1f, Tap_Grey), gk::TintTo(0.1f, rest)));
+        emoji->runAction(gk::Sequence(gk::TintTo(0.1f, Tap_Grey), gk::TintTo(0.1f, rest)));
         Picked_Emoji = n;
         // Each pick posts its own emoji, even when a second pick lands before the first is posted.
-        runAction(gk::Sequence::create(gk::DelayTime(0.25f), gk::CallFunc::create([this, n] {
+        runAction(gk::Sequence(gk::DelayTime(0.25f), gk::CallFunc([this, n] {
                                            Picked_Emoji = n;
                                            Message_Generate();
                                        })));

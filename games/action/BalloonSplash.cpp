@@ -34,7 +34,7 @@ constexpr float Flight_Time = 0.5f;
 }  // namespace
 
 gk::Color3B BalloonSplash::Colour(int number) {
-    return number >= 1 && number <= Balloon_Count ? Splash_Colour[size_t(number)] : gk::Color3B{};
+    return number >= 1 && number <= Balloon_Count ? Splash_Colour[number] : gk::Color3B{};
 }
 
 // ---------------------------------------------------------------- creation
@@ -87,14 +87,14 @@ void BalloonSplash::Create_Balloon() {
     balloon->setRotation(-90);
     addChild(balloon);
     balloon->runAction(
-        gk::Sequence::create(gk::Spawn::create(gk::ScaleTo(Flight_Time, 0.16f), gk::RotateTo(0.3f, 0),
+        gk::Sequence(gk::Spawn(gk::ScaleTo(Flight_Time, 0.16f), gk::RotateTo(0.3f, 0),
                                                gk::JumpBy(Flight_Time, -Throw_From, 50, 1)),
-                             gk::CallFunc::create([this, balloon, number] { Burst(balloon, number); })));
+                             gk::CallFunc([this, balloon, number] { Burst(balloon, number); })));
 
     Splashes.emplace_back(balloon);
     while (Splashes.size() > Splash_Limit) {
         if (gk::Sprite* oldest = Splashes.front().get())
-            oldest->runAction(gk::Sequence::create(gk::FadeOut(0.5f), gk::RemoveSelf()));
+            oldest->runAction(gk::Sequence(gk::FadeOut(0.5f), gk::RemoveSelf()));
         Splashes.pop_front();
     }
 }
@@ -120,5 +120,5 @@ void BalloonSplash::Particle_Create(int number, gk::Vec2 position, gk::Sprite* b
     blast->setScale(2);
     blast->setPosition(position);
     balloon->addChild(blast);
-    blast->runAction(gk::Sequence::create(gk::DelayTime(3), gk::RemoveSelf()));
+    blast->runAction(gk::Sequence(gk::DelayTime(3), gk::RemoveSelf()));
 }

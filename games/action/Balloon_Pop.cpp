@@ -43,7 +43,7 @@ Balloon_Pop::Balloon_Pop() = default;
 Balloon_Pop::~Balloon_Pop() = default;
 
 gk::Color3B Balloon_Pop::Colour(int number) {
-    return number >= 1 && number <= 9 ? Burst_Colour[size_t(number)] : gk::Color3B{255, 255, 255};
+    return number >= 1 && number <= 9 ? Burst_Colour[number] : gk::Color3B{255, 255, 255};
 }
 
 // ---------------------------------------------------------------- creation
@@ -62,7 +62,7 @@ bool Balloon_Pop::init() {
     start->setPosition(320, 768);
     addChild(start, 1);
     Scale_In_out(start, 0, 2);
-    start->runAction(gk::Sequence::create(gk::DelayTime(1), gk::FadeOut(1)));
+    start->runAction(gk::Sequence(gk::DelayTime(1), gk::FadeOut(1)));
 
     Frame_End({.Enter_Delay = -1});
     schedule([this](float) { Move_Balloon(); }, 0.8f, "Move_Balloon", true);
@@ -116,9 +116,9 @@ void Balloon_Pop::Generate_Balloon() {
         toy->setVisible(i % 2 == 0);
         balloon->addChild(toy);
 
-        Balloon[size_t(i)] = balloon;
-        Colour_No[size_t(i)] = a;
-        Toy[size_t(i)] = toy;
+        Balloon[i] = balloon;
+        Colour_No[i] = a;
+        Toy[i] = toy;
     }
 }
 
@@ -128,11 +128,11 @@ bool Balloon_Pop::onTouchBegan(gk::Touch* touch, gk::Event*) {
     Touch_At = Touch_Point(touch);
     if (PopupOpen) return true;
     for (int i = Balloon_Count; i >= 1; --i) {
-        gk::Sprite* balloon = Balloon[size_t(i)];
+        gk::Sprite* balloon = Balloon[i];
         if (!balloon->isVisible() || !balloon->getBoundingBox().containsPoint(Touch_At)) continue;
         Current_Balloon = i;
         BridgeClass::Vibrate(30);
-        if (Toy[size_t(i)]->isVisible()) Generate_TOY_Body();
+        if (Toy[i]->isVisible()) Generate_TOY_Body();
         balloon->setVisible(false);  // its flight goes on unseen until the next launch
         gk::Audio::get().playEffect(Numbered("Pop_Blast_%d.mp3", gk::random::uniformInt(1, 2)));
         Particle_Create();
@@ -153,28 +153,28 @@ void Balloon_Pop::onTouchEnded(gk::Touch* touch, gk::Event*) {
 
 void Balloon_Pop::Move_Balloon() {
     Launch_Cursor = Launch_Cursor % Balloon_Count + 1;
-    gk::Sprite* balloon = Balloon[size_t(Launch_Cursor)];
+    gk::Sprite* balloon = Balloon[Launch_Cursor];
     balloon->stopAllActions();
     balloon->setRotation(0);
     balloon->setPosition(Launch_At + gk::Vec2(0, float(gk::random::platform32() % 201)));
     float flight = 3 + float(gk::random::platform32() % 5);
-    balloon->runAction(gk::Sequence::create(
+    balloon->runAction(gk::Sequence(
         gk::Show(),
-        gk::Spawn::create(
+        gk::Spawn(
             gk::MoveBy(flight, {-1000, 0}),
-            gk::Repeat::create(gk::Sequence::create(gk::RotateTo(1, 5), gk::RotateTo(1, -5)), 3)),
+            gk::Repeat(gk::Sequence(gk::RotateTo(1, 5), gk::RotateTo(1, -5)), 3)),
         gk::Hide()));
 }
 
 void Balloon_Pop::Generate_TOY_Body() {
     ++Toy_Counter;
-    gk::Sprite* source = Toy[size_t(Current_Balloon)];
+    gk::Sprite* source = Toy[Current_Balloon];
     const std::string name = source->getName();
     gk::Sprite* toy = gk::Sprite::create(name + ".png");
     toy->setName(name);
     toy->setTag(Toy_Counter);
     bool tall = name == Numbered("Pop_Item_%d", Tall_Toy);
-    toy->setPosition(Balloon[size_t(Current_Balloon)]->getPosition() - gk::Vec2(0, tall ? 100.f : 130.f));
+    toy->setPosition(Balloon[Current_Balloon]->getPosition() - gk::Vec2(0, tall ? 100.f : 130.f));
     addChild(toy);
 
     b2BodyDef def;
@@ -189,7 +189,7 @@ void Balloon_Pop::Generate_TOY_Body() {
 
     int tag = Toy_Counter;
     Toys[tag] = gk::Handle<gk::Sprite>(toy);
-    toy->runAction(gk::Sequence::create(gk::DelayTime(Toy_Life), gk::CallFunc::create([this, body, tag] {
+    toy->runAction(gk::Sequence(gk::DelayTime(Toy_Life), gk::CallFunc([this, body, tag] {
                                             World->DestroyBody(body);
                                             Toys.erase(tag);
                                         }),
@@ -197,15 +197,15 @@ void Balloon_Pop::Generate_TOY_Body() {
 }
 
 void Balloon_Pop::Particle_Create() {
-    gk::Color3B c = Colour(Colour_No[size_t(Current_Balloon)]);
+    gk::Color3B c = Colour(Colour_No[Current_Balloon]);
     gk::Color4F colour{float(c.r) / 255, float(c.g) / 255, float(c.b) / 255, 1};
     gk::ParticleSystem* blast = gk::ParticleSystem::create("Balloon_Pop_Blast.plist");
     blast->setStartColor(colour);
     blast->setEndColor(colour);
     blast->setScale(1.5f);
-    blast->setPosition(Balloon[size_t(Current_Balloon)]->getPosition() + gk::Vec2(0, 50));
+    blast->setPosition(Balloon[Current_Balloon]->getPosition() + gk::Vec2(0, 50));
     addChild(blast);
-    blast->runAction(gk::Sequence::create(gk::DelayTime(3), gk::RemoveSelf()));
+    blast->runAction(gk::Sequence(gk::DelayTime(3), gk::RemoveSelf()));
 }
 
 void Balloon_Pop::Toy_Collect_Particle_Create() {
@@ -218,7 +218,7 @@ void Balloon_Pop::Toy_Collect_Particle_Create() {
     gk::Size size = Basket_Back->getContentSize();
     sparkle->setPosition(size.width / 2, size.height / 2);
     Basket_Back->addChild(sparkle);
-    sparkle->runAction(gk::Sequence::create(gk::DelayTime(3), gk::RemoveSelf()));
+    sparkle->runAction(gk::Sequence(gk::DelayTime(3), gk::RemoveSelf()));
 }
 
 // ---------------------------------------------------------------- per-frame step

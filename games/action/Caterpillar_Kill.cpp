@@ -61,7 +61,7 @@ bool Caterpillar_Kill::init() {
         bite->setPosition(Bite_Pos(i));
         bite->setVisible(false);
         addChild(bite);
-        Bite[size_t(i)] = bite;
+        Bite[i] = bite;
     }
 
     Score_Label = Create_Score_Box(Score_Box, {97.28f, 60.26f}, gk::Color4B(0, 0, 0, 255), 1);
@@ -106,7 +106,7 @@ void Caterpillar_Kill::Create_Caterpillar() {
     caterpillar->setPosition(start_x, start_y);
     caterpillar->setAnimation(0, "Walking", true);
     caterpillar->runAction(
-        gk::Sequence::create(gk::MoveTo(Walk_In_Time, {target_x, 680 - 10 * float(Next_Chunk)}),
+        gk::Sequence(gk::MoveTo(Walk_In_Time, {target_x, 680 - 10 * float(Next_Chunk)}),
                              gk::CallFuncN([](gk::Node* n) { n->setName("REACHED"); })));
 
     if (Caterpillar_Counter % 4 == 0) Spawn_Interval = std::max(Min_Interval, Spawn_Interval - 0.5f);
@@ -129,7 +129,7 @@ bool Caterpillar_Kill::onTouchBegan(gk::Touch* touch, gk::Event*) {
         first->removeFromParent();
         Kill_Generate(p);
         Dark->runAction(
-            gk::Sequence::create(gk::DelayTime(1), gk::FadeOut(0.2f), gk::CallFunc::create([this] {
+            gk::Sequence(gk::DelayTime(1), gk::FadeOut(0.2f), gk::CallFunc([this] {
                                      Tutorial = false;
                                      Create_Caterpillar();
                                  })));
@@ -157,14 +157,14 @@ void Caterpillar_Kill::Kill_Generate(gk::Vec2 point) {
     squashed->setPosition(point);
     addChild(squashed);
     Frame_Animation_WO_SOUND(squashed, 0, 1, 4, "CP_dead_caterpillar_", 1, 0.1f);
-    squashed->runAction(gk::Sequence::create(gk::DelayTime(0.5f), gk::FadeOut(1), gk::RemoveSelf()));
+    squashed->runAction(gk::Sequence(gk::DelayTime(0.5f), gk::FadeOut(1), gk::RemoveSelf()));
 
     if (Tutorial) return;
     gk::Label* plus = gk::Label::createWithTTF("+1", "MilkyNice-Clean.ttf", 80);
     plus->setTextColor(gk::Color4B(255, 255, 255, 255));
     plus->setPosition(point + gk::Vec2(0, 20));
     addChild(plus, 1);
-    plus->runAction(gk::Sequence::create(gk::Spawn::create(gk::MoveBy(0.5f, {0, 70}), gk::FadeOut(0.5f)),
+    plus->runAction(gk::Sequence(gk::Spawn(gk::MoveBy(0.5f, {0, 70}), gk::FadeOut(0.5f)),
                                          gk::RemoveSelf()));
     Score += 1;
     Score_Label->setString(std::to_string(Score));
@@ -180,7 +180,7 @@ void Caterpillar_Kill::Caterpillar_Move(gk::Skeleton* caterpillar) {
         if (n->getName() != "NOTDONE") n->removeFromParent();
     });
     caterpillar->runAction(
-        gk::Sequence::create(gk::RotateTo(0.3f, 0), gk::MoveTo(Walk_Off_Time, {x, y}), std::move(leave)));
+        gk::Sequence(gk::RotateTo(0.3f, 0), gk::MoveTo(Walk_Off_Time, {x, y}), std::move(leave)));
 }
 
 // ---------------------------------------------------------------- per-frame step
@@ -210,8 +210,8 @@ void Caterpillar_Kill::Arrive(gk::Skeleton* caterpillar) {
     float side = From_Left(caterpillar) ? -55.0f : 55.0f;
     int chunk = Next_Chunk++;
     Bite_List.push_back(chunk);
-    caterpillar->runAction(gk::Sequence::create(
-        gk::Spawn::create(gk::MoveTo(0.25f, Bite_Pos(chunk) + gk::Vec2(side, -15)), gk::RotateTo(0.25f, 0)),
+    caterpillar->runAction(gk::Sequence(
+        gk::Spawn(gk::MoveTo(0.25f, Bite_Pos(chunk) + gk::Vec2(side, -15)), gk::RotateTo(0.25f, 0)),
         gk::CallFuncN([this](gk::Node* n) {
             n->setName("NOTDONE");
             Caterpillar_Move(static_cast<gk::Skeleton*>(n));
@@ -220,7 +220,7 @@ void Caterpillar_Kill::Arrive(gk::Skeleton* caterpillar) {
 
 void Caterpillar_Kill::Try_Bite(gk::Skeleton* caterpillar) {
     for (int chunk : Bite_List) {
-        gk::Sprite* bite = Bite[size_t(chunk)];
+        gk::Sprite* bite = Bite[chunk];
         if (bite->isVisible() || !caterpillar->getBoundingBox().intersectsRect(bite->getBoundingBox()))
             continue;
         caterpillar->setName("DONE");

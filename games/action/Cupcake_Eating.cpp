@@ -25,7 +25,7 @@ constexpr int Praise_Every = 10;
 // A picture child of the eater at `at` (in the body picture's pixels).
 // Waves a hand for ever: `first` degrees over 1 s, then back.
 void Wave(gk::Sprite* hand, float first) {
-    hand->runAction(gk::RepeatForever(gk::Sequence::create(gk::RotateBy(1, first), gk::RotateBy(1, -first))));
+    hand->runAction(gk::RepeatForever(gk::Sequence(gk::RotateBy(1, first), gk::RotateBy(1, -first))));
 }
 
 }  // namespace
@@ -80,9 +80,9 @@ void Cupcake_Eating::Eyeblink() {
     Eyes->setTexture("CE_Character_eye.png");
     Mouth->setTexture("CE_Ch_Mouth_Normal.png");
     Eyes->runAction(gk::RepeatForever(
-        gk::Sequence::create(gk::DelayTime(2), gk::Hide(), gk::DelayTime(0.25f), gk::Show())));
+        gk::Sequence(gk::DelayTime(2), gk::Hide(), gk::DelayTime(0.25f), gk::Show())));
     Blink->runAction(gk::RepeatForever(
-        gk::Sequence::create(gk::DelayTime(2), gk::Show(), gk::DelayTime(0.25f), gk::Hide())));
+        gk::Sequence(gk::DelayTime(2), gk::Show(), gk::DelayTime(0.25f), gk::Hide())));
 }
 
 // Kept for a sad ending; the endless game never reaches one.
@@ -135,7 +135,7 @@ void Cupcake_Eating::Cupcake_Create() {
     cupcake->setScale(0.5f);
     cupcake->setPosition(200 + float(gk::random::platform32() % 301), 1200);
     addChild(cupcake);
-    cupcake->runAction(gk::Sequence::create(gk::MoveBy(Fall_Time, Fall), gk::RemoveSelf()));
+    cupcake->runAction(gk::Sequence(gk::MoveBy(Fall_Time, Fall), gk::RemoveSelf()));
     std::erase_if(Cupcakes, [](const gk::Handle<gk::Sprite>& h) { return h.expired(); });
     Cupcakes.emplace_back(cupcake);
 
@@ -168,8 +168,8 @@ void Cupcake_Eating::Eat(gk::Sprite* cupcake) {
     gk::Vec2 mouth = Position_In(this, Eater, Mouth);
     cupcake->stopAllActions();
     Mark_Handled(cupcake);
-    cupcake->runAction(gk::Sequence::create(
-        gk::Spawn::create(gk::ScaleTo(Swallow_Time, 0), gk::MoveTo(Swallow_Time, mouth)), gk::RemoveSelf()));
+    cupcake->runAction(gk::Sequence(
+        gk::Spawn(gk::ScaleTo(Swallow_Time, 0), gk::MoveTo(Swallow_Time, mouth)), gk::RemoveSelf()));
 
     Score += 1;
     Score_Label->setString(std::to_string(Score));
@@ -182,8 +182,8 @@ void Cupcake_Eating::Eat(gk::Sprite* cupcake) {
 
     Mouth->stopAllActions();
     Mouth->setTexture("CE_Ch_Mouth_Open.png");
-    Mouth->runAction(gk::Sequence::create(
-        gk::DelayTime(0.15f), gk::CallFunc::create([this] { Mouth->setTexture("CE_Ch_Mouth_Normal.png"); })));
+    Mouth->runAction(gk::Sequence(
+        gk::DelayTime(0.15f), gk::CallFunc([this] { Mouth->setTexture("CE_Ch_Mouth_Normal.png"); })));
 }
 
 // Crumbs of the eaten cupcake's own picture, flying from the mouth.
@@ -193,5 +193,5 @@ void Cupcake_Eating::Particle_Create(const std::string& picture) {
     crumbs->setScale(Item_Scale);
     crumbs->setPosition(Mouth->getPosition());
     Eater->addChild(crumbs);
-    crumbs->runAction(gk::Sequence::create(gk::DelayTime(3), gk::RemoveSelf()));
+    crumbs->runAction(gk::Sequence(gk::DelayTime(3), gk::RemoveSelf()));
 }

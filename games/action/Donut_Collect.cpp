@@ -90,7 +90,7 @@ void Donut_Collect::Donut_Create() {
     donut->setTag(Donut_Counter);
     addChild(donut);
     float time = 2 + float(Draw() % 3);
-    donut->runAction(gk::Sequence::create(gk::MoveBy(time, {0, Fall}), gk::RemoveSelf()));
+    donut->runAction(gk::Sequence(gk::MoveBy(time, {0, Fall}), gk::RemoveSelf()));
     std::erase_if(Falling, [](const gk::Handle<gk::Sprite>& h) { return h.expired(); });
     Falling.emplace_back(donut);
 
@@ -143,7 +143,7 @@ void Donut_Collect::Particle_Create(gk::Vec2 position) {
     burst->setScale(1);
     burst->setPosition(position);
     addChild(burst, 1);
-    burst->runAction(gk::Sequence::create(gk::DelayTime(3), gk::RemoveSelf()));
+    burst->runAction(gk::Sequence(gk::DelayTime(3), gk::RemoveSelf()));
 }
 
 void Donut_Collect::Appriciation_Call() {
@@ -191,7 +191,7 @@ void Donut_Collect::Bounce(gk::Sprite* donut, const gk::Rect& zone) {
     float u2 = gk::random::uniform01();
     float x =
         donut->getPositionX() > zone.getMidX() ? float(int(800 + 200 * u2)) : -float(int(150 + 150 * u2));
-    donut->runAction(gk::Spawn::create(
-        gk::Sequence::create(gk::Repeat::create(gk::RotateBy(turn, 360), 3), gk::RemoveSelf()),
+    donut->runAction(gk::Spawn(
+        gk::Sequence(gk::Repeat(gk::RotateBy(turn, 360), 3), gk::RemoveSelf()),
         gk::JumpTo(turn, {x, -100}, height, 1)));
 }

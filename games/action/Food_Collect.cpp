@@ -38,12 +38,12 @@ const gk::Vec2 Shelf_Pos[Food_Collect::Item_Count + 1] = {{},
                                                           {560.64f, 508.26f}};
 
 gk::ActionPtr Rock(float a, float b, float t) {
-    return gk::RepeatForever(gk::Sequence::create(gk::RotateTo(t, a), gk::RotateTo(t, b)));
+    return gk::RepeatForever(gk::Sequence(gk::RotateTo(t, a), gk::RotateTo(t, b)));
 }
 
 gk::ActionPtr Ear_Wiggle(float a) {
-    return gk::RepeatForever(gk::Sequence::create(
-        gk::Repeat::create(gk::Sequence::create(gk::RotateTo(0.25f, a), gk::RotateTo(0.25f, -a)), 3),
+    return gk::RepeatForever(gk::Sequence(
+        gk::Repeat(gk::Sequence(gk::RotateTo(0.25f, a), gk::RotateTo(0.25f, -a)), 3),
         gk::DelayTime(1.5f)));
 }
 
@@ -69,7 +69,7 @@ bool Food_Collect::init() {
         item->setPosition(Shelf_Pos[i]);
         item->setTag(-1);
         addChild(item);
-        Item[size_t(i)] = item;
+        Item[i] = item;
     }
 
     Drag_Picture = gk::Sprite::create();
@@ -107,10 +107,10 @@ void Food_Collect::Charcter_Create() {
     shadow->setScale(Item_Scale);
     Body = Add_Picture(this, "FC_Body.png", {150, 30}, 0, {0.5f, 0});
     Body->setScale(Item_Scale);
-    Body->runAction(gk::RepeatForever(gk::Sequence::create(gk::ScaleTo(1, 0.61f), gk::ScaleTo(1, 0.6f))));
+    Body->runAction(gk::RepeatForever(gk::Sequence(gk::ScaleTo(1, 0.61f), gk::ScaleTo(1, 0.6f))));
     Add_Picture(Body, "FC_Tail.png", {365, 118}, -1, {0.25f, 0.25f})->runAction(Rock(-5, 5, 0.5f));
     Face = Add_Picture(Body, "FC_Face.png", {205, 192}, 0, {0.5f, 0});
-    Face->runAction(gk::RepeatForever(gk::Sequence::create(gk::DelayTime(1.5f), gk::RotateTo(0.5f, 5),
+    Face->runAction(gk::RepeatForever(gk::Sequence(gk::DelayTime(1.5f), gk::RotateTo(0.5f, 5),
                                                            gk::RotateTo(0.5f, -5), gk::RotateTo(0.5f, 0))));
     Add_Picture(Body, "FC_Left_Hand.png", {100, 162}, 0, {0.25f, 0.8f})->runAction(Rock(-5, 5, 0.5f));
     Add_Picture(Body, "FC_Right_Hand.png", {320, 162}, 0, {0.75f, 0.8f})->runAction(Rock(5, -5, 0.5f));
@@ -152,7 +152,7 @@ int Food_Collect::getNum(std::vector<int>& list) {
 
 bool Food_Collect::Own_Item_At(gk::Vec2 p) const {
     for (int i = 1; i <= Item_Count; ++i) {
-        const gk::Sprite* item = Item[size_t(i)];
+        const gk::Sprite* item = Item[i];
         // Not its visibility: the level may already have lifted the item off the shelf for this touch.
         if (item && item->getTag() == -1 && item->getBoundingBox().containsPoint(p)) return true;
     }
@@ -163,7 +163,7 @@ bool Food_Collect::onTouchBegan(gk::Touch* touch, gk::Event*) {
     if (PopupOpen || Play_Phase != 1) return true;
     const gk::Vec2 p = Touch_Point(touch);
     for (int i = 1; i <= Item_Count; ++i) {
-        gk::Sprite* item = Item[size_t(i)];
+        gk::Sprite* item = Item[i];
         if (!item->getBoundingBox().containsPoint(p) || item->getNumberOfRunningActions() > 0 ||
             item->getTag() != -1)
             continue;
@@ -188,7 +188,7 @@ void Food_Collect::onTouchMoved(gk::Touch* touch, gk::Event*) {
 
 void Food_Collect::onTouchEnded(gk::Touch*, gk::Event*) {
     if (!Is_Dragging) return;
-    gk::Sprite* item = Item[size_t(Drag_Item)];
+    gk::Sprite* item = Item[Drag_Item];
     const bool over_bag = Drag_Picture->getBoundingBox().intersectsRect(Bag_Area());
     if (over_bag && Wish_Picture->getName() == item->getName()) {
         Is_Dragging = false;
@@ -203,8 +203,8 @@ void Food_Collect::onTouchEnded(gk::Touch*, gk::Event*) {
     } else {
         if (over_bag) gk::Audio::get().playEffect("WrongSound.mp3");
         Is_Dragging = false;
-        Drag_Picture->runAction(gk::Sequence::create(gk::MoveTo(0.2f, item->getPosition()), gk::Hide()));
-        item->runAction(gk::Sequence::create(gk::DelayTime(0.2f), gk::Show()));
+        Drag_Picture->runAction(gk::Sequence(gk::MoveTo(0.2f, item->getPosition()), gk::Hide()));
+        item->runAction(gk::Sequence(gk::DelayTime(0.2f), gk::Show()));
         Start_Hint();
     }
     if (STN) STN->Show_All_Btn();
@@ -220,7 +220,7 @@ int Food_Collect::Wanted() const {
 void Food_Collect::Start_Hint() {
     if (!Hand) return;
     Hand->Hide_All();
-    Hand->OneWayMove(Item[size_t(Wanted())]->getPosition() + gk::Vec2(0, 50), {450, 250}, -130, 1.0f, 0.5f,
+    Hand->OneWayMove(Item[Wanted()]->getPosition() + gk::Vec2(0, 50), {450, 250}, -130, 1.0f, 0.5f,
                      -1);
 }
 
@@ -249,16 +249,16 @@ void Food_Collect::Trolly_Gifts_Create() {
     Bag_Back->addChild(gift);
     const float x = float(gk::random::uniformInt(200, 400));
     gift->runAction(
-        gk::Sequence::create(gk::Spawn::create(gk::RotateBy(0.3f, 360), gk::MoveTo(0.3f, {x, 250})),
-                             gk::CallFunc::create([] { BridgeClass::Vibrate(40); })));
+        gk::Sequence(gk::Spawn(gk::RotateBy(0.3f, 360), gk::MoveTo(0.3f, {x, 250})),
+                             gk::CallFunc([] { BridgeClass::Vibrate(40); })));
     Bag_Back->runAction(
-        gk::Sequence::create(gk::DelayTime(0.2f), gk::MoveBy(0.1f, {0, -15}), gk::MoveBy(0.1f, {0, 15})));
+        gk::Sequence(gk::DelayTime(0.2f), gk::MoveBy(0.1f, {0, -15}), gk::MoveBy(0.1f, {0, 15})));
     Appriciation();
     scheduleOnce(
         [this](float) {
             gk::Audio::get().playEffect("tool_particle.mp3");
             gk::ParticleSystem* burst = Particle_Use(this, "Toy_Collect_Particle.plist", 0, {470, 180}, 1, 0);
-            if (burst) burst->runAction(gk::Sequence::create(gk::DelayTime(3), gk::RemoveSelf()));
+            if (burst) burst->runAction(gk::Sequence(gk::DelayTime(3), gk::RemoveSelf()));
         },
         0.2f, "Collect_Particle");
     scheduleOnce([this](float) { Exprsn_Sound(); }, 1.0f, "Exprsn_Sound");

@@ -59,14 +59,14 @@ bool Hot_Air_Balloon::init() {
     Passenger->setPosition(Passenger_Place);
     Balloon->addChild(Passenger);
     for (int k = 1; k <= Shape_Count; ++k) {
-        Slot[size_t(k)] = gk::Sprite::create(Numbered("HAB_Balloon_Shape_%d.png", k));
-        Filled[size_t(k)] = gk::Sprite::create(Numbered("HAB_Use_Shape_%d_%d.png", Design, k));
-        for (gk::Sprite* s : {Slot[size_t(k)], Filled[size_t(k)]}) {
+        Slot[k] = gk::Sprite::create(Numbered("HAB_Balloon_Shape_%d.png", k));
+        Filled[k] = gk::Sprite::create(Numbered("HAB_Use_Shape_%d_%d.png", Design, k));
+        for (gk::Sprite* s : {Slot[k], Filled[k]}) {
             s->setAnchorPoint({0.5f, 0});
             s->setPosition(Slot_Place[k]);
             Balloon->addChild(s);
         }
-        Filled[size_t(k)]->setVisible(false);
+        Filled[k]->setVisible(false);
     }
 
     Card = gk::Sprite::create();
@@ -81,24 +81,24 @@ bool Hot_Air_Balloon::init() {
 }
 
 void Hot_Air_Balloon::Shuffle_Value() {
-    for (int k = 1; k <= Shape_Count; ++k) Shape_Order[size_t(k)] = k;
+    for (int k = 1; k <= Shape_Count; ++k) Shape_Order[k] = k;
     for (int k = 1; k <= Shape_Count; ++k)
-        std::swap(Shape_Order[size_t(k)], Shape_Order[size_t(1 + gk::random::platform32() % Shape_Count)]);
+        std::swap(Shape_Order[k], Shape_Order[1 + gk::random::platform32() % Shape_Count]);
 }
 
 void Hot_Air_Balloon::Enter_Effect() {
     Balloon->setTexture(Numbered("HAB_Balloon_%d.png", Design));
     for (int k = 1; k <= Shape_Count; ++k) {
-        Slot[size_t(k)]->setVisible(true);
-        Filled[size_t(k)]->setTexture(Numbered("HAB_Use_Shape_%d_%d.png", Design, k));
-        Filled[size_t(k)]->setVisible(false);
+        Slot[k]->setVisible(true);
+        Filled[k]->setTexture(Numbered("HAB_Use_Shape_%d_%d.png", Design, k));
+        Filled[k]->setVisible(false);
     }
     Balloon->stopAllActions();
     Balloon->setPosition(Balloon_Start);
     Balloon->setScale(Balloon_Start_Scale);
     Balloon->runAction(
-        gk::Sequence::create(gk::Spawn::create(gk::MoveTo(2, Balloon_Place), gk::ScaleTo(2, Item_Scale)),
-                             gk::CallFunc::create([this] {
+        gk::Sequence(gk::Spawn(gk::MoveTo(2, Balloon_Place), gk::ScaleTo(2, Item_Scale)),
+                             gk::CallFunc([this] {
                                  if (BG->getTag() == 1 || !Hand) return;  // the first hint, once per scene
                                  BG->setTag(1);
                                  Hand->OneWayMove(Card_Place, Slot_Point(Shape_Order[1]) + gk::Vec2(0, 50),
@@ -106,14 +106,14 @@ void Hot_Air_Balloon::Enter_Effect() {
                              })));
     scheduleOnce([this](float) { Thumb_Reset(); }, 1.0f, "Thumb_Reset");
     Passenger->stopAllActions();
-    Passenger->runAction(gk::RepeatForever(gk::Sequence::create(
-        gk::DelayTime(1), gk::CallFunc::create([this] { Passenger->setTexture("HAB_Character_2.png"); }),
+    Passenger->runAction(gk::RepeatForever(gk::Sequence(
+        gk::DelayTime(1), gk::CallFunc([this] { Passenger->setTexture("HAB_Character_2.png"); }),
         gk::DelayTime(0.25f),
-        gk::CallFunc::create([this] { Passenger->setTexture("HAB_Character_1.png"); }))));
+        gk::CallFunc([this] { Passenger->setTexture("HAB_Character_1.png"); }))));
 }
 
 gk::Vec2 Hot_Air_Balloon::Slot_Point(int k) const {
-    return Position_In(this, Balloon, Slot[size_t(k)]);
+    return Position_In(this, Balloon, Slot[k]);
 }
 
 // ---------------------------------------------------------------- touches
@@ -142,7 +142,7 @@ void Hot_Air_Balloon::Set_Shape_Call() {
     const int wanted = Wanted_Shape();
     for (int k = 1; k <= Shape_Count; ++k) {
         gk::Vec2 at = Slot_Point(k);
-        gk::Size size = Slot[size_t(k)]->getContentSize();
+        gk::Size size = Slot[k]->getContentSize();
         gk::Rect slot(at.x - size.width / 2, at.y - size.height / 2, size.width, size.height);
         if (k != wanted || !slot.intersectsRect(drop)) continue;
         if (Hand) Hand->Hide_All();
@@ -152,9 +152,9 @@ void Hot_Air_Balloon::Set_Shape_Call() {
         gk::Audio::get().playEffect("Put_Sfx.mp3");
         Tool_Done_Particle(at + gk::Vec2(0, 70), 0.2f);
         Tool->setVisible(false);
-        Filled[size_t(k)]->setVisible(true);
-        Slot[size_t(k)]->setVisible(false);
-        Jelly_effect(Filled[size_t(k)], 0, 1);
+        Filled[k]->setVisible(true);
+        Slot[k]->setVisible(false);
+        Jelly_effect(Filled[k], 0, 1);
         scheduleOnce([this](float) { Thumb_Reset(); }, 0.2f, "Thumb_Reset");
         return;
     }
@@ -166,8 +166,8 @@ void Hot_Air_Balloon::Set_Shape_Call() {
 void Hot_Air_Balloon::Tool_End() {
     // The drag picture stands on its bottom edge; the card is centred.
     gk::Vec2 home = Card->getPosition() - gk::Vec2(0, Card->getBoundingBox().size.height / 2);
-    Tool->runAction(gk::Sequence::create(gk::MoveTo(0.2f, home), gk::Hide()));
-    Card->runAction(gk::Sequence::create(gk::DelayTime(0.2f), gk::Show()));
+    Tool->runAction(gk::Sequence(gk::MoveTo(0.2f, home), gk::Hide()));
+    Card->runAction(gk::Sequence(gk::DelayTime(0.2f), gk::Show()));
     Reset_Began();
 }
 
@@ -178,9 +178,9 @@ void Hot_Air_Balloon::Thumb_Reset() {
     if (before == Shape_Count) {
         Placed_Count = 0;
         Design = 3 - Design;
-        Balloon->runAction(gk::Sequence::create(
+        Balloon->runAction(gk::Sequence(
             gk::DelayTime(1),
-            gk::Spawn::create(gk::Sequence::create(gk::MoveBy(1, {300, 250}), gk::MoveBy(3, {-800, 1000})),
+            gk::Spawn(gk::Sequence(gk::MoveBy(1, {300, 250}), gk::MoveBy(3, {-800, 1000})),
                               gk::ScaleTo(4, Balloon_Away_Scale))));
         if (Balloons_Done++ == 0)
             scheduleOnce([this](float) { Enter_Effect(); }, 5.0f, "Enter_Effect");
@@ -194,7 +194,7 @@ void Hot_Air_Balloon::Thumb_Reset() {
     Card->setVisible(true);
     Card->setTexture(Numbered("HAB_Thumb_Shape_%d_%d.png", Design, Wanted_Shape()));
     Card->runAction(gk::MoveBy(0.6f, Card_Drop));
-    Card->runAction(gk::Sequence::create(gk::DelayTime(0.5f), gk::RotateYBy(0.3f, 180)));
+    Card->runAction(gk::Sequence(gk::DelayTime(0.5f), gk::RotateYBy(0.3f, 180)));
 }
 
 void Hot_Air_Balloon::View_Done() {

@@ -45,7 +45,7 @@ class Hot_Air_Balloon : public Mini_Game {
     void Thumb_Reset();
     void View_Done() override;
 
-    int Wanted_Shape() const { return Shape_Order[size_t(Placed_Count)]; }
+    int Wanted_Shape() const { return Shape_Order[Placed_Count]; }
     // A slot's bottom centre in layer space.
     gk::Vec2 Slot_Point(int k) const;
 };

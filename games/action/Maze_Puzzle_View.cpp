@@ -40,7 +40,7 @@ Maze_Puzzle_View::~Maze_Puzzle_View() = default;
 bool Maze_Puzzle_View::init() {
     if (!Frame_Begin(MPV_STN, MPV_Hand)) return false;
     if (MAZE_LVL < 1 || MAZE_LVL > Layouts) MAZE_LVL = 1;
-    const Layout& layout = Layout_Of[size_t(MAZE_LVL)];
+    const Layout& layout = Layout_Of[MAZE_LVL];
     auto& cache = gk::ShapeCache::getInstance();
     cache.addShapesWithFile(Shape_File);
     World = std::make_unique<b2World>(b2Vec2(0, 0));
@@ -64,9 +64,9 @@ bool Maze_Puzzle_View::init() {
     Box = Add_Picture(this, "MPV_Box.png", {320, 388});
     Static_Body(Box, "MPV_Box");
     for (int i = 1; i <= Layouts; ++i) {
-        Maze[size_t(i)] = Add_Picture(this, Numbered("MPV_Lvl_%d.png", i), {297, 384});
-        Maze[size_t(i)]->setPosition(Layout_Of[size_t(i)].maze);
-        Maze[size_t(i)]->setVisible(i == MAZE_LVL);
+        Maze[i] = Add_Picture(this, Numbered("MPV_Lvl_%d.png", i), {297, 384});
+        Maze[i]->setPosition(Layout_Of[i].maze);
+        Maze[i]->setVisible(i == MAZE_LVL);
     }
     Hole = Add_Picture(this, "MPV_Hole.png", layout.hole);
     Ball = Add_Picture(this, "MPV_Player.png", layout.ball);
@@ -87,7 +87,7 @@ bool Maze_Puzzle_View::init() {
         next_board = next_board || dynamic_cast<Maze_Puzzle_View*>(child) != nullptr;
     if (!next_board) Keys_Hint_Shown = false;
 
-    Maze_Body = Static_Body(Maze[size_t(MAZE_LVL)], Numbered("MPV_Lvl_%d", MAZE_LVL));
+    Maze_Body = Static_Body(Maze[MAZE_LVL], Numbered("MPV_Lvl_%d", MAZE_LVL));
 
     b2BodyDef ballDef;
     ballDef.type = b2_dynamicBody;
@@ -130,11 +130,11 @@ void Maze_Puzzle_View::Enter_Effect() {
         Keys_Hint_Shown = true;
         Keys_Hint->setVisible(true);
         Keys_Hint->runAction(
-            gk::Sequence::create(gk::FadeIn(0.3f), gk::DelayTime(4.5f), gk::FadeOut(0.5f), gk::Hide()));
+            gk::Sequence(gk::FadeIn(0.3f), gk::DelayTime(4.5f), gk::FadeOut(0.5f), gk::Hide()));
     }
-    Tilt_Hint->runAction(gk::Sequence::create(
-        gk::Repeat::create(
-            gk::Sequence::create(gk::RotateTo(0.5f, 30), gk::RotateTo(0.5f, 0), gk::ScaleTo(0.2f, Item_Scale),
+    Tilt_Hint->runAction(gk::Sequence(
+        gk::Repeat(
+            gk::Sequence(gk::RotateTo(0.5f, 30), gk::RotateTo(0.5f, 0), gk::ScaleTo(0.2f, Item_Scale),
                                  gk::ScaleTo(0.2f, Item_Scale - 0.1f)),
             3),
         gk::FadeOut(1)));
@@ -171,9 +171,9 @@ void Maze_Puzzle_View::Ball_In_Hole() {
     gk::Director::getInstance()->input().setAccelerometerEnabled(false);
 
     Ball->setPosition(Hole->getPosition());
-    Hole->runAction(gk::Sequence::create(gk::ScaleTo(0.5f, 1.1f), gk::ScaleTo(0.5f, 1)));
+    Hole->runAction(gk::Sequence(gk::ScaleTo(0.5f, 1.1f), gk::ScaleTo(0.5f, 1)));
     Particle_Use(this, "MPV_Ball_End_Particls.plist", 0.2f, Hole->getPosition(), 2, 3);
-    Ball->runAction(gk::Sequence::create(gk::ScaleTo(1, 0), gk::CallFunc::create([this] {
+    Ball->runAction(gk::Sequence(gk::ScaleTo(1, 0), gk::CallFunc([this] {
                                              MAZE_LVL = MAZE_LVL == Layouts ? 1 : MAZE_LVL + 1;
                                              scheduleOnce([this](float) { View_Done(); }, 0.2f, "View_Done");
                                          })));

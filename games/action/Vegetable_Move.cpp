@@ -112,8 +112,8 @@ void Vegetable_Move::Vegetable_Generate() {
     vegetable->setScale(Item_Scale);
     addChild(vegetable, 1);
     float height = 400 + float(Draw() % 101);
-    vegetable->runAction(gk::Sequence::create(
-        gk::Spawn::create(gk::JumpTo(1, {Target_X, -90 - Max_Gap_HEIGHT}, height, 1), gk::RotateBy(1, 360)),
+    vegetable->runAction(gk::Sequence(
+        gk::Spawn(gk::JumpTo(1, {Target_X, -90 - Max_Gap_HEIGHT}, height, 1), gk::RotateBy(1, 360)),
         gk::RemoveSelf()));
     std::erase_if(Flying, [](const gk::Handle<gk::Sprite>& h) { return h.expired(); });
     Flying.emplace_back(vegetable);
@@ -134,7 +134,7 @@ void Vegetable_Move::Generate_Label() {
     plus->setTextColor(gk::Color4B(255, 255, 255, 255));
     plus->setPosition(Pot_Water->getPosition() + gk::Vec2(0, 80));
     addChild(plus, 1);
-    plus->runAction(gk::Sequence::create(gk::Spawn::create(gk::MoveBy(0.5f, {0, 100}), gk::FadeOut(0.5f)),
+    plus->runAction(gk::Sequence(gk::Spawn(gk::MoveBy(0.5f, {0, 100}), gk::FadeOut(0.5f)),
                                          gk::RemoveSelf()));
     Score += 1;
     Score_Label->setString(std::to_string(Score));
@@ -158,7 +158,7 @@ void Vegetable_Move::Catch(gk::Sprite* vegetable) {
     vegetable->setPositionY(Catch_Zone->getPositionY() + 42);
     // The hop into the pot: behind the pot's front after 0.37 s, the splash and the point 0.16 s later.
     // The vegetable goes only after the splash, so the point that the splash brings is never lost.
-    auto splash = gk::CallFunc::create([this] {
+    auto splash = gk::CallFunc([this] {
         auto& audio = gk::Audio::get();
         audio.stopEffect(Splash_Sound_ID);
         Splash_Sound_ID = audio.playEffect("Veg_Drop_In_Water.mp3");
@@ -166,15 +166,15 @@ void Vegetable_Move::Catch(gk::Sprite* vegetable) {
         Generate_Label();
     });
     auto sink = gk::CallFuncN([](gk::Node* n) { n->setLocalZOrder(0); });
-    vegetable->runAction(gk::Sequence::create(
-        gk::Spawn::create(gk::JumpTo(0.5f, Pot_Water->getPosition(), 250, 1), gk::RotateBy(0.5f, 180),
-                          gk::Sequence::create(gk::DelayTime(0.37f), sink, gk::DelayTime(0.16f), splash)),
+    vegetable->runAction(gk::Sequence(
+        gk::Spawn(gk::JumpTo(0.5f, Pot_Water->getPosition(), 250, 1), gk::RotateBy(0.5f, 180),
+                          gk::Sequence(gk::DelayTime(0.37f), sink, gk::DelayTime(0.16f), splash)),
         gk::RemoveSelf()));
 
     if (Board->getNumberOfRunningActions() == 0) {
         auto& audio = gk::Audio::get();
         audio.stopEffect(Put_Sound_ID);
         Put_Sound_ID = audio.playEffect("VM_Put.mp3");
-        Board->runAction(gk::Sequence::create(gk::MoveBy(0.1f, {0, -10}), gk::MoveBy(0.1f, {0, 10})));
+        Board->runAction(gk::Sequence(gk::MoveBy(0.1f, {0, -10}), gk::MoveBy(0.1f, {0, 10})));
     }
 }

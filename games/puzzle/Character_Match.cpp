@@ -44,12 +44,12 @@ bool Character_Match::init() {
     Shuffle_Data();
     for (int band = 0; band < Band_Count; ++band)
         for (int n = 1; n <= Character_Count; ++n) {
-            int character = Band_Order[size_t(band)][size_t(n)];
+            int character = Band_Order[band][n];
             gk::Sprite* picture = gk::Sprite::create(Numbered(Band_Format[band], character));
             picture->setTag(character);
             picture->setPosition(n == 1 ? Centre : Parked);
             Pictures_Layer->addChild(picture);
-            Band_Pic[size_t(band)][size_t(n)] = picture;
+            Band_Pic[band][n] = picture;
         }
 
     // The pop-it's arrow picture, at its own size as the pop-it shows it.
@@ -61,8 +61,8 @@ bool Character_Match::init() {
         prev->setPosition(50, Arrow_Y[band]);
         prev->setFlippedX(true);
         addChild(prev, 1);
-        Next_Arrow[size_t(band)] = next;
-        Prev_Arrow[size_t(band)] = prev;
+        Next_Arrow[band] = next;
+        Prev_Arrow[band] = prev;
     }
 
     Frame_End();
@@ -74,18 +74,18 @@ bool Character_Match::init() {
 void Character_Match::Shuffle_Data() {
     std::array<int, Character_Count + 1> p{0, 1, 2, 3, 4, 5};
     for (int i = 1; i <= Character_Count; ++i)
-        std::swap(p[size_t(i)], p[size_t(gk::random::platform32() % Character_Count + 1)]);
+        std::swap(p[i], p[gk::random::platform32() % Character_Count + 1]);
     const int turn[Band_Count] = {0, 2, 1};
     for (int band = 0; band < Band_Count; ++band)
         for (int n = 1; n <= Character_Count; ++n)
-            Band_Order[size_t(band)][size_t(n)] = p[size_t(Step(n, turn[band]))];
+            Band_Order[band][n] = p[size_t(Step(n, turn[band]))];
 }
 
 // ---------------------------------------------------------------- touches
 
 bool Character_Match::Own_Item_At(gk::Vec2 p) const {
     for (int band = 0; band < Band_Count; ++band)
-        for (const gk::Sprite* arrow : {Next_Arrow[size_t(band)], Prev_Arrow[size_t(band)]})
+        for (const gk::Sprite* arrow : {Next_Arrow[band], Prev_Arrow[band]})
             if (arrow && arrow->isVisible() && arrow->getBoundingBox().containsPoint(p)) return true;
     return false;
 }
@@ -95,10 +95,10 @@ void Character_Match::onTouchEnded(gk::Touch* touch, gk::Event*) {
     if (PopupOpen) return;
     gk::Vec2 p = Touch_Point(touch);
     for (int band = 0; band < Band_Count; ++band)
-        for (gk::Sprite* arrow : {Next_Arrow[size_t(band)], Prev_Arrow[size_t(band)]})
+        for (gk::Sprite* arrow : {Next_Arrow[band], Prev_Arrow[band]})
             if (arrow->getBoundingBox().containsPoint(p) && arrow->getNumberOfRunningActions() == 0 &&
                 arrow->isVisible()) {
-                Common_Next_Prev(arrow, band, arrow == Next_Arrow[size_t(band)] ? Slide : -Slide);
+                Common_Next_Prev(arrow, band, arrow == Next_Arrow[band] ? Slide : -Slide);
                 return;
             }
 }
@@ -108,7 +108,7 @@ void Character_Match::onTouchEnded(gk::Touch* touch, gk::Event*) {
 void Character_Match::Common_Next_Prev(gk::Sprite* arrow, int band, float dx) {
     gk::Sprite* old = Shown(band);
     bool next = dx > 0;
-    int& index = Band_Index[size_t(band)];
+    int& index = Band_Index[band];
     index = Step(index, next ? 1 : -1);
     gk::Sprite* incoming = Shown(band);
     incoming->setPosition(old->getPositionX() + (next ? -Slide : Slide), Centre.y);
@@ -119,8 +119,8 @@ void Character_Match::Common_Next_Prev(gk::Sprite* arrow, int band, float dx) {
 
     // Moves add up, so a slide the other way started mid-slide still ends with the strips in place.
     for (gk::Sprite* picture : {old, incoming})
-        picture->runAction(gk::Sequence::create(gk::MoveBy(0.5f, {dx, 0}),
-                                                gk::CallFunc::create([this] { View_Done_Check(); })));
+        picture->runAction(gk::Sequence(gk::MoveBy(0.5f, {dx, 0}),
+                                                gk::CallFunc([this] { View_Done_Check(); })));
 }
 
 // ---------------------------------------------------------------- timed steps
@@ -136,8 +136,8 @@ void Character_Match::View_Done_Check() {
 void Character_Match::View_Done() {
     gk::Audio::get().playEffect("MV_Emoji_SFX_11.mp3");
     for (int band = 0; band < Band_Count; ++band) {
-        Next_Arrow[size_t(band)]->runAction(gk::EaseBackIn(gk::MoveBy(1.0f, {500, 0})));
-        Prev_Arrow[size_t(band)]->runAction(gk::EaseBackIn(gk::MoveBy(1.0f, {-500, 0})));
+        Next_Arrow[band]->runAction(gk::EaseBackIn(gk::MoveBy(1.0f, {500, 0})));
+        Prev_Arrow[band]->runAction(gk::EaseBackIn(gk::MoveBy(1.0f, {-500, 0})));
     }
     Scale_In_out(Pictures_Layer, 0, 3);
     if (STN) STN->Icon_Hide();

@@ -39,5 +39,5 @@ class Character_Match : public Mini_Game {
     void View_Done_Check();
     void View_Done() override;
 
-    gk::Sprite* Shown(int band) const { return Band_Pic[size_t(band)][size_t(Band_Index[size_t(band)])]; }
+    gk::Sprite* Shown(int band) const { return Band_Pic[band][Band_Index[band]]; }
 };

@@ -51,7 +51,7 @@ bool Dot_Connect_View::init() {
         drawing->setScale(Item_Scale);
         drawing->setVisible(false);
         addChild(drawing);
-        Drawing[size_t(n)] = drawing;
+        Drawing[n] = drawing;
     }
 
     for (int i = 0; i <= Max_Dot; ++i) {
@@ -65,8 +65,8 @@ bool Dot_Connect_View::init() {
         gk::Size box = dot->getContentSize();
         label->setPosition(box.width / 2, box.height / 2);
         dot->addChild(label);
-        Dot[size_t(i)] = dot;
-        Dot_Label[size_t(i)] = label;
+        Dot[i] = dot;
+        Dot_Label[i] = label;
     }
 
     Band_Line = gk::DrawNode::create(Line_Width);
@@ -92,9 +92,9 @@ void Dot_Connect_View::Dot_Position() {
 }
 
 void Dot_Connect_View::Enter_Effect() {
-    for (int n = 1; n <= Drawing_Count; ++n) Drawing[size_t(n)]->setVisible(false);
+    for (int n = 1; n <= Drawing_Count; ++n) Drawing[n]->setVisible(false);
     gk::Audio::get().playEffect("Tile_effect.mp3");
-    gk::Sprite* guide = Drawing[size_t(Drawing_No)];
+    gk::Sprite* guide = Drawing[Drawing_No];
     guide->setScale(Item_Scale);
     guide->setOpacity(70);
     guide->setVisible(true);
@@ -103,7 +103,7 @@ void Dot_Connect_View::Enter_Effect() {
         Dot_At(i)->setVisible(true);
         Dot_At(i)->setOpacity(255);
         Dot_At(i)->setTag(Open);
-        Dot_Label[size_t(i)]->setString(std::to_string(i));
+        Dot_Label[i]->setString(std::to_string(i));
     }
     Dot_At(0)->setOpacity(0);
     Dot_At(0)->setTag(Joined);
@@ -173,7 +173,7 @@ void Dot_Connect_View::Enable_Object() {
     Done_Lines->clear();
     gk::Audio::get().playEffect("MMV_Match_Done_SFX.mp3");
     for (int i = 0; i <= Last(); ++i) Dot_At(i)->setVisible(false);
-    gk::Sprite* drawing = Drawing[size_t(Drawing_No)];
+    gk::Sprite* drawing = Drawing[Drawing_No];
     drawing->setOpacity(255);
     Scale_In_out(drawing, 0.2f, 5);
     drawing->setVisible(true);
@@ -182,7 +182,7 @@ void Dot_Connect_View::Enable_Object() {
 }
 
 void Dot_Connect_View::Reset_Level_Data() {
-    gk::Sprite* drawing = Drawing[size_t(Drawing_No)];
+    gk::Sprite* drawing = Drawing[Drawing_No];
     drawing->stopAllActions();
     drawing->setScale(0);
     Drawing_No = Drawing_No == Drawing_Count ? 1 : Drawing_No + 1;

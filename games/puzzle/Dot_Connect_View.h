@@ -51,7 +51,7 @@ class Dot_Connect_View : public Mini_Game {
     void Reset_Level_Data();  // moves on to the next drawing
 
   private:
-    int Last() const { return Last_Dot[size_t(Drawing_No)]; }
-    gk::Sprite* Dot_At(int i) const { return Dot[size_t(i)]; }
+    int Last() const { return Last_Dot[Drawing_No]; }
+    gk::Sprite* Dot_At(int i) const { return Dot[i]; }
     void Join(int from, int to);  // the line of a joined pair, with its buzz and sound
 };

@@ -36,7 +36,7 @@ const gk::Color3B Locked_Grey{128, 128, 128};
 // Swings for ever between two angles, half a second each way.
 void Swing(gk::Node* node, float first, float second) {
     node->runAction(
-        gk::RepeatForever(gk::Sequence::create(gk::RotateTo(0.5f, first), gk::RotateTo(0.5f, second))));
+        gk::RepeatForever(gk::Sequence(gk::RotateTo(0.5f, first), gk::RotateTo(0.5f, second))));
 }
 
 bool Hit(gk::Node* node, gk::Vec2 pointInParent) {
@@ -79,7 +79,7 @@ bool Dressup_View::init() {
         p->setPositionType(gk::ParticleSystem::PositionType::GROUPED);
         p->stopSystem();
         addChild(p, 3);
-        Done_Particle[size_t(k)] = p;
+        Done_Particle[k] = p;
     }
 
     Frame_End({.Update = true});
@@ -91,7 +91,7 @@ void Dressup_View::Character_Create() {
     Body = Add_Picture(this, "DV_Body.png", {239, 180}, 1, {0.5f, 0});
     Body->setScale(Body_Scale);
     Body->runAction(gk::RepeatForever(
-        gk::Sequence::create(gk::ScaleTo(1.0f, Breath_Scale), gk::ScaleTo(1.0f, Body_Scale))));
+        gk::Sequence(gk::ScaleTo(1.0f, Breath_Scale), gk::ScaleTo(1.0f, Body_Scale))));
 
     Add_Picture(Body, "DV_Shadow.png", {146.7f, 3.3f}, -1);
     Swing(Add_Picture(Body, "DV_Tail.png", {291.7f, 215}, -1, {0, 0.4f}), -5, 5);
@@ -124,8 +124,8 @@ void Dressup_View::Main_Panel_Create() {
         gk::Sprite* button = Add_Picture(Category_Panel, Numbered("DV_Main_Item_%d.png", i),
                                          {150.0f + 175.0f * float(i - 1), 117});
         button->setVisible(false);
-        Category_Alert[size_t(i)] = Add_Picture(button, "DV_Thumb_Exclamate.png", {127, 109});
-        Category_Button[size_t(i)] = button;
+        Category_Alert[i] = Add_Picture(button, "DV_Thumb_Exclamate.png", {127, 109});
+        Category_Button[i] = button;
     }
     Main_Panel_Entry_Exit(-1);
 }
@@ -143,8 +143,8 @@ void Dressup_View::Side_Panel_Create() {
         thumb->setVisible(false);
         thumb->setColor(Locked_Grey);
         gk::Size size = thumb->getContentSize();
-        Ad_Badge[size_t(i)] = Add_Picture(thumb, "DV_Reward_Ad.png", {size.width / 2, size.height / 2});
-        Item_Thumb[size_t(i)] = thumb;
+        Ad_Badge[i] = Add_Picture(thumb, "DV_Reward_Ad.png", {size.width / 2, size.height / 2});
+        Item_Thumb[i] = thumb;
     }
 }
 
@@ -160,20 +160,20 @@ bool Dressup_View::onTouchBegan(gk::Touch* touch, gk::Event*) {
         if (Item_Panel->isVisible() && Hit(arrow, inItems) && arrow->getOpacity() == 255) {
             Tap_Sound();
             arrow->runAction(
-                gk::Sequence::create(gk::ScaleTo(0.15f, 0.9f), gk::ScaleTo(0.15f, 1), gk::DelayTime(0.3f)));
+                gk::Sequence(gk::ScaleTo(0.15f, 0.9f), gk::ScaleTo(0.15f, 1), gk::DelayTime(0.3f)));
             Side_Page = arrow == Up_Button ? 1 : 2;
             Side_Panel_Next_Prev();
             break;
         }
 
     for (int i = 1; i <= Slot_Count; ++i) {
-        gk::Sprite* thumb = Item_Thumb[size_t(i)];
+        gk::Sprite* thumb = Item_Thumb[i];
         if (!Item_Panel->isVisible() || !Hit(thumb, inItems)) continue;
         Tap_Sound();
         Item = i;
         for (int k = 1; k <= Slot_Count; ++k) {
-            Item_Thumb[size_t(k)]->stopAllActions();
-            Item_Thumb[size_t(k)]->setScale(1);
+            Item_Thumb[k]->stopAllActions();
+            Item_Thumb[k]->setScale(1);
         }
         Scale_In_out(thumb, 0, 1);
         BridgeClass::Vibrate(25);
@@ -188,21 +188,21 @@ bool Dressup_View::onTouchBegan(gk::Touch* touch, gk::Event*) {
 
     const gk::Vec2 inBar = Category_Panel->convertToNodeSpace(touch->getLocation());
     for (int i = 1; i <= Category_Count; ++i) {
-        gk::Sprite* button = Category_Button[size_t(i)];
+        gk::Sprite* button = Category_Button[i];
         if (!Hit(button, inBar)) continue;
         Tap_Sound();
         Category = i;
         for (int k = 1; k <= Category_Count; ++k) {
-            Category_Button[size_t(k)]->stopAllActions();
-            Category_Button[size_t(k)]->setScale(1);
+            Category_Button[k]->stopAllActions();
+            Category_Button[k]->setScale(1);
         }
         Scale_In_out(button, 0, -1);
         if (BG->getTag() == -1) {
             BG->setTag(1);
             Side_Panel_Entry_Exit(-1);
         } else {
-            BG->runAction(gk::Sequence::create(gk::DelayTime(0.5f),
-                                               gk::CallFunc::create([this] { Side_Panel_Entry_Exit(1); }),
+            BG->runAction(gk::Sequence(gk::DelayTime(0.5f),
+                                               gk::CallFunc([this] { Side_Panel_Entry_Exit(1); }),
                                                gk::DelayTime(0.5f)));
         }
         break;
@@ -211,12 +211,12 @@ bool Dressup_View::onTouchBegan(gk::Touch* touch, gk::Event*) {
 }
 
 void Dressup_View::Apply_Move() {
-    Category_Alert[size_t(Category)]->setVisible(false);
+    Category_Alert[Category]->setVisible(false);
     Show_Slot();
 }
 
 void Dressup_View::Show_Slot() {
-    gk::Sprite* slot = Wear_Slot[size_t(Category)];
+    gk::Sprite* slot = Wear_Slot[Category];
     slot->setVisible(true);
     slot->setTexture(Numbered("DV_Use_Item_%d_%d.png", Category, Item));
     Tool_Done_Particle();
@@ -231,7 +231,7 @@ void Dressup_View::onUserEarnedReward() {
 void Dressup_View::Enter_Effect() {
     Star_Particle->resetSystem();
     Shade->runAction(
-        gk::Sequence::create(gk::Spawn::create(gk::FadeTo(0.25f, 255), gk::ScaleTo(0.25f, Item_Scale)),
+        gk::Sequence(gk::Spawn(gk::FadeTo(0.25f, 255), gk::ScaleTo(0.25f, Item_Scale)),
                              gk::DelayTime(0.5f), gk::FadeTo(0.5f, 0)));
     gk::Audio::get().playEffect("Sparkle.mp3");
 }
@@ -240,15 +240,15 @@ void Dressup_View::Enter_Effect() {
 void Dressup_View::Main_Panel_Entry_Exit(int way) {
     if (way != -1) return;
     gk::Audio::get().playEffect("PanelIn.mp3");
-    Category_Panel->runAction(gk::Sequence::create(gk::Show(), gk::EaseBackOut(gk::MoveBy(0.5f, {0, 500})),
-                                                   gk::CallFunc::create([this] { Main_Panel_Next_Prev(); })));
+    Category_Panel->runAction(gk::Sequence(gk::Show(), gk::EaseBackOut(gk::MoveBy(0.5f, {0, 500})),
+                                                   gk::CallFunc([this] { Main_Panel_Next_Prev(); })));
 }
 
 void Dressup_View::Main_Panel_Next_Prev() {
     Touch_Duration(0.5f);
     gk::Audio::get().playEffect("Tool_Exit.mp3");
     for (int i = 1; i <= Category_Count; ++i) {
-        gk::Sprite* button = Category_Button[size_t(i)];
+        gk::Sprite* button = Category_Button[i];
         button->stopAllActions();
         button->setScale(0);
         button->setVisible(true);
@@ -263,29 +263,29 @@ void Dressup_View::Side_Panel_Entry_Exit(int way) {
     if (way != -1) {
         gk::Audio::get().playEffect("PanelOut.mp3");
         Item_Panel->runAction(
-            gk::Sequence::create(gk::MoveBy(0.5f, {500, 0}), gk::Hide(),
-                                 gk::CallFunc::create([this] { Side_Panel_Entry_Exit(-1); })));
+            gk::Sequence(gk::MoveBy(0.5f, {500, 0}), gk::Hide(),
+                                 gk::CallFunc([this] { Side_Panel_Entry_Exit(-1); })));
         return;
     }
     gk::Audio::get().playEffect("PanelIn.mp3");
     gk::Store& store = gk::Store::get();
     for (int i = 1; i <= Slot_Count; ++i) {
-        gk::Sprite* thumb = Item_Thumb[size_t(i)];
+        gk::Sprite* thumb = Item_Thumb[i];
         thumb->stopAllActions();
         thumb->setScale(0);
         thumb->setVisible(false);
         const bool open = store.getBool(Numbered("Dress_Item_Lock_%d_%d", Category, i), false);
-        Ad_Badge[size_t(i)]->setVisible(!open);
+        Ad_Badge[i]->setVisible(!open);
         thumb->setColor(open ? gk::Color3B::WHITE() : Locked_Grey);
     }
     Side_Page = 1;
     // Page two of hair and necklace has one item: its unused slots keep a real picture all the same.
     const int shown = Category <= 2 ? 6 : 9;
     for (int i = 1; i <= Slot_Count; ++i)
-        Item_Thumb[size_t(i)]->setTexture(Numbered(Thumb_Format[Category], std::min(i, shown)));
+        Item_Thumb[i]->setTexture(Numbered(Thumb_Format[Category], std::min(i, shown)));
 
     Item_Panel->runAction(
-        gk::Sequence::create(gk::Show(), gk::MoveBy(0.5f, {-500, 0}), gk::CallFunc::create([this] {
+        gk::Sequence(gk::Show(), gk::MoveBy(0.5f, {-500, 0}), gk::CallFunc([this] {
                                  Side_Panel_Next_Prev();
                                  if (BG->getTag() != 1) return;
                                  gk::Sprite* first = Item_Thumb[1];
@@ -297,9 +297,9 @@ void Dressup_View::Side_Panel_Entry_Exit(int way) {
 
 void Dressup_View::Side_Panel_Next_Prev() {
     for (int i = 1; i <= Slot_Count; ++i) {
-        Item_Thumb[size_t(i)]->stopAllActions();
-        Item_Thumb[size_t(i)]->setScale(0);
-        Item_Thumb[size_t(i)]->setVisible(false);
+        Item_Thumb[i]->stopAllActions();
+        Item_Thumb[i]->setScale(0);
+        Item_Thumb[i]->setVisible(false);
     }
     Up_Button->setOpacity(255);
     Down_Button->setOpacity(255);
@@ -308,11 +308,11 @@ void Dressup_View::Side_Panel_Next_Prev() {
     const int first = Side_Page == 1 ? 1 : 6;
     const int last = Side_Page == 1 ? 5 : 5 + Items_On_Page_Two();
     for (int i = first; i <= last; ++i) {
-        gk::Sprite* thumb = Item_Thumb[size_t(i)];
+        gk::Sprite* thumb = Item_Thumb[i];
         thumb->setVisible(true);
         thumb->runAction(gk::EaseBackOut(gk::ScaleTo(0.5f, 1)));
         if (Side_Page == 1) {  // the first five items are always open
-            Ad_Badge[size_t(i)]->setVisible(false);
+            Ad_Badge[i]->setVisible(false);
             thumb->setColor(gk::Color3B::WHITE());
         }
     }
@@ -321,11 +321,11 @@ void Dressup_View::Side_Panel_Next_Prev() {
 
 // Praise at most once per cool-down; the Shade's own idle state is the timer.
 void Dressup_View::Tool_Done_Particle() {
-    Done_Particle[size_t(Category)]->resetSystem();
+    Done_Particle[Category]->resetSystem();
     if (Shade->getNumberOfRunningActions() > 0) return;
     Shade->runAction(gk::DelayTime(Praise_Cooldown));
     Appriciation();
-    Face->runAction(gk::Sequence::create(gk::DelayTime(1.5f), gk::RotateTo(0.5f, 3), gk::RotateTo(0.5f, -3),
+    Face->runAction(gk::Sequence(gk::DelayTime(1.5f), gk::RotateTo(0.5f, 3), gk::RotateTo(0.5f, -3),
                                          gk::RotateTo(0.5f, 0)));
 }
 
@@ -335,9 +335,9 @@ void Dressup_View::update(float) {
     if (!Unlock_Item) return;
     gk::log("Unlock_Item = false");
     Unlock_Item = false;
-    Ad_Badge[size_t(Item)]->setVisible(false);
-    Item_Thumb[size_t(Item)]->setColor(gk::Color3B::WHITE());
-    Category_Alert[size_t(Category)]->setVisible(false);
+    Ad_Badge[Item]->setVisible(false);
+    Item_Thumb[Item]->setColor(gk::Color3B::WHITE());
+    Category_Alert[Category]->setVisible(false);
     Show_Slot();
     gk::Store::get().setBool(Numbered("Dress_Item_Lock_%d_%d", Category, Item), true);
     gk::Store::get().flush();

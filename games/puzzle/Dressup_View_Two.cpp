@@ -38,11 +38,11 @@ bool Dressup_View_Two::init() {
     Create_Character();
 
     for (int row = 1; row <= Row_Count; ++row) {
-        Next_Arrow[size_t(row)] =
+        Next_Arrow[row] =
             Add_Scaled_Picture(this, "DVT_Nextbtn.png", {590, Row_Y[row]}, Item_Scale, 1);
-        Prev_Arrow[size_t(row)] =
+        Prev_Arrow[row] =
             Add_Scaled_Picture(this, "DVT_Nextbtn.png", {50, Row_Y[row]}, Item_Scale, 1);
-        Prev_Arrow[size_t(row)]->setFlippedX(true);
+        Prev_Arrow[row]->setFlippedX(true);
     }
 
     Frame_End();
@@ -56,12 +56,12 @@ void Dressup_View_Two::Create_Character() {
     Body_Layer->setPosition(320, 0);
     addChild(Body_Layer);
     Body_Layer->runAction(
-        gk::RepeatForever(gk::Sequence::create(gk::ScaleTo(1.0f, 1.0f, 0.98f), gk::ScaleTo(1.0f, 1.0f))));
+        gk::RepeatForever(gk::Sequence(gk::ScaleTo(1.0f, 1.0f, 0.98f), gk::ScaleTo(1.0f, 1.0f))));
 
     Add_Scaled_Picture(Body_Layer, "DV_Shadow.png", {318, 150}, Item_Scale, 0);
     gk::Sprite* tail = Add_Scaled_Picture(Body_Layer, "DV_Tail.png", {405, 277}, 0.5f, 0);
     tail->setAnchorPoint({0, 0.4f});
-    tail->runAction(gk::RepeatForever(gk::Sequence::create(gk::RotateTo(0.5f, -5), gk::RotateTo(0.5f, 5))));
+    tail->runAction(gk::RepeatForever(gk::Sequence(gk::RotateTo(0.5f, -5), gk::RotateTo(0.5f, 5))));
     Add_Scaled_Picture(Body_Layer, "DV_Body.png", {320, 250}, Item_Scale, 0);
     Add_Scaled_Picture(Body_Layer, "DV_Hands.png", {318, 279}, Item_Scale, 2);
 
@@ -81,7 +81,7 @@ void Dressup_View_Two::onTouchEnded(gk::Touch* touch, gk::Event*) {
     if (PopupOpen) return;
     gk::Vec2 p = Touch_Point(touch);
     for (int row = 1; row <= Row_Count; ++row)
-        for (gk::Sprite* arrow : {Next_Arrow[size_t(row)], Prev_Arrow[size_t(row)]})
+        for (gk::Sprite* arrow : {Next_Arrow[row], Prev_Arrow[row]})
             if (arrow->isVisible() && arrow->getBoundingBox().containsPoint(p)) {
                 Common_Next_Prev(arrow, row);
                 return;
@@ -89,7 +89,7 @@ void Dressup_View_Two::onTouchEnded(gk::Touch* touch, gk::Event*) {
 }
 
 void Dressup_View_Two::Common_Next_Prev(gk::Sprite* arrow, int row) {
-    int step = arrow == Next_Arrow[size_t(row)] ? 1 : -1;
+    int step = arrow == Next_Arrow[row] ? 1 : -1;
     int* number = row == 1 ? &Face_No : row == 2 ? &Top_No : &Bottom_No;
     *number = (*number - 1 + step + Part_Count) % Part_Count + 1;
     gk::Sprite* part = row == 1 ? Face : row == 2 ? Top : Bottom;
@@ -100,7 +100,7 @@ void Dressup_View_Two::Common_Next_Prev(gk::Sprite* arrow, int row) {
 
     if (arrow->getNumberOfRunningActions() > 0) return;  // a squash already running is not restarted
     const float s = Item_Scale;
-    arrow->runAction(gk::Sequence::create(gk::ScaleTo(0.1f, s - 0.1f, s), gk::ScaleTo(0.1f, s, s - 0.1f),
+    arrow->runAction(gk::Sequence(gk::ScaleTo(0.1f, s - 0.1f, s), gk::ScaleTo(0.1f, s, s - 0.1f),
                                           gk::ScaleTo(0.1f, s - 0.1f, s), gk::ScaleTo(0.1f, s, s - 0.1f),
                                           gk::ScaleTo(0.1f, s, s)));
 }
@@ -113,7 +113,7 @@ void Dressup_View_Two::Tool_Done_Particle() {
     Appriciation();
     Face->stopAllActions();
     Face->setRotation(0);
-    Face->runAction(gk::Sequence::create(
-        gk::Repeat::create(gk::Sequence::create(gk::RotateTo(0.25f, 3), gk::RotateTo(0.25f, -3)), 2),
+    Face->runAction(gk::Sequence(
+        gk::Repeat(gk::Sequence(gk::RotateTo(0.25f, 3), gk::RotateTo(0.25f, -3)), 2),
         gk::RotateTo(0.25f, 0)));
 }

@@ -82,7 +82,7 @@ bool Expression_Making_View::init() {
             thumb->setScale(0.5f);
             thumb->setVisible(false);
             Bottom_Panel->addChild(thumb);
-            (*row)[size_t(i)] = thumb;
+            (*row)[i] = thumb;
         }
     Eye_Thumb_Set();
     Mouth_Thumb_Set();
@@ -104,9 +104,9 @@ void Expression_Making_View::Enter_Effect() {
 void Expression_Making_View::Postion_Set() {
     for (int s = 0; s < Slot_Total; ++s) {
         std::string file = Numbered(Slot_File[s], Target_No);
-        Slots[size_t(s)]->setPosition(Slot_Place[Target_No][s]);
-        Slots[size_t(s)]->setTexture(file);
-        Slots[size_t(s)]->setName(file);
+        Slots[s]->setPosition(Slot_Place[Target_No][s]);
+        Slots[s]->setTexture(file);
+        Slots[s]->setName(file);
     }
     Face_Node->setTexture(Numbered("EMV_Rectangle_Image_%d.png", Target_No));
     Hint_Card->setTexture(Numbered("EMV_Hint_Image_%d.png", Target_No));
@@ -144,10 +144,10 @@ void Expression_Making_View::Thumb_Set(Thumb_Row& thumbs, const char* left, cons
                                                Numbered(right, others[4]),
                                                Numbered(right, others[5])};
     for (int i = 1; i <= Face_Total; ++i) {
-        thumbs[size_t(i)]->setTexture(files[i]);
-        thumbs[size_t(i)]->setName(files[i]);
+        thumbs[i]->setTexture(files[i]);
+        thumbs[i]->setName(files[i]);
     }
-    for (int j = 0; j < Face_Total; ++j) thumbs[size_t(order[size_t(j)])]->setPosition(Panel_Place[j]);
+    for (int j = 0; j < Face_Total; ++j) thumbs[order[j]]->setPosition(Panel_Place[j]);
 }
 
 void Expression_Making_View::Eye_Thumb_Set() {
@@ -166,7 +166,7 @@ bool Expression_Making_View::onTouchBegan(gk::Touch* touch, gk::Event*) {
     gk::Vec2 p = Bottom_Panel->convertToNodeSpace(touch->getLocation());
     Thumb_Row& thumbs = Thumbs();
     for (int i = 1; i <= Face_Total; ++i) {
-        gk::Sprite* thumb = thumbs[size_t(i)];
+        gk::Sprite* thumb = thumbs[i];
         if (!thumb->isVisible() || thumb->getTag() != -1 || !thumb->getBoundingBox().containsPoint(p))
             continue;
         Picked_Thumb = i;
@@ -177,7 +177,7 @@ bool Expression_Making_View::onTouchBegan(gk::Touch* touch, gk::Event*) {
 }
 
 void Expression_Making_View::Click_Common_Action(int thumb, const std::string& picture, gk::Vec2 point) {
-    Mini_Game::Click_Common_Action(Thumbs()[size_t(thumb)], picture, point);
+    Mini_Game::Click_Common_Action(Thumbs()[thumb], picture, point);
     Is_Dragging = true;
     Drag_Piece->setScale(Face_Scale);
 }
@@ -200,7 +200,7 @@ bool Expression_Making_View::Place_Expression() {
         if (Drop_Rect[s].intersectsRect(probe)) hit = s;
     if (hit < 0) return false;
 
-    gk::Sprite* slot = Slots[size_t(hit)];
+    gk::Sprite* slot = Slots[hit];
     gk::Vec2 at = Position_In(this, Face_Node, slot);
     if (Hand) Hand->Hide_All();
     if (STN) STN->Show_All_Btn();
@@ -208,13 +208,13 @@ bool Expression_Making_View::Place_Expression() {
     Tool_Busy = false;
     Drop_Checking = true;
 
-    gk::Sprite* thumb = Thumbs()[size_t(Picked_Thumb)];
+    gk::Sprite* thumb = Thumbs()[Picked_Thumb];
     if (thumb->getName() != slot->getName() || slot->isVisible()) {
         BridgeClass::Vibrate(30);
         gk::Audio::get().playEffect("FOV_Wrong_Tap.mp3");
-        auto shake = gk::Sequence::create(gk::MoveBy(0.1f, {-5, 0}), gk::MoveBy(0.1f, {5, 0}));
-        Drag_Piece->runAction(gk::Sequence::create(gk::Repeat::create(std::move(shake), 2),
-                                                   gk::CallFunc::create([this] { Tool_End(); })));
+        auto shake = gk::Sequence(gk::MoveBy(0.1f, {-5, 0}), gk::MoveBy(0.1f, {5, 0}));
+        Drag_Piece->runAction(gk::Sequence(gk::Repeat(std::move(shake), 2),
+                                                   gk::CallFunc([this] { Tool_End(); })));
         return true;
     }
 
@@ -244,11 +244,11 @@ bool Expression_Making_View::Place_Expression() {
 
 // The dragged half glides back to its thumb, which shows again once it has arrived.
 void Expression_Making_View::Tool_End() {
-    gk::Sprite* thumb = Thumbs()[size_t(Picked_Thumb)];
+    gk::Sprite* thumb = Thumbs()[Picked_Thumb];
     gk::Vec2 home = Position_In(this, Bottom_Panel, thumb);
-    Drag_Piece->runAction(gk::Sequence::create(gk::MoveTo(0.2f, home), gk::Hide()));
-    thumb->runAction(gk::Sequence::create(gk::DelayTime(0.2f), gk::Show(),
-                                          gk::CallFunc::create([this] { Drop_Checking = false; })));
+    Drag_Piece->runAction(gk::Sequence(gk::MoveTo(0.2f, home), gk::Hide()));
+    thumb->runAction(gk::Sequence(gk::DelayTime(0.2f), gk::Show(),
+                                          gk::CallFunc([this] { Drop_Checking = false; })));
     Reset_Began();
     Is_Dragging = false;
 }
@@ -272,8 +272,8 @@ void Expression_Making_View::Tool_Entry_Exit() {
             Face_Node->stopAllActions();
             Face_Node->setScale(Face_Scale);
             Hint_Card->runAction(gk::EaseBackIn(gk::MoveBy(0.5f, {-800, 0})));
-            Face_Node->runAction(gk::Sequence::create(
-                gk::EaseBackIn(gk::MoveBy(0.5f, {800, 0})), gk::CallFunc::create([this] {
+            Face_Node->runAction(gk::Sequence(
+                gk::EaseBackIn(gk::MoveBy(0.5f, {800, 0})), gk::CallFunc([this] {
                     for (gk::Sprite* s : Slots) s->setTag(-1);
                     Target_No = Target_No % Face_Total + 1;
                     scheduleOnce([this](float) { Enter_Effect(); }, 0.5f, "Enter_Effect");
@@ -286,9 +286,9 @@ void Expression_Making_View::Tool_Entry_Exit() {
 
 void Expression_Making_View::Show_Part(bool eyes) {
     for (int i = 1; i <= Face_Total; ++i) {
-        Eye_Thumb[size_t(i)]->setVisible(eyes);
-        Mouth_Thumb[size_t(i)]->setVisible(!eyes);
-        (eyes ? Eye_Thumb : Mouth_Thumb)[size_t(i)]->setTag(-1);
+        Eye_Thumb[i]->setVisible(eyes);
+        Mouth_Thumb[i]->setVisible(!eyes);
+        (eyes ? Eye_Thumb : Mouth_Thumb)[i]->setTag(-1);
     }
     eyes ? Eye_Thumb_Set() : Mouth_Thumb_Set();
     gk::Audio::get().playEffect("Tool_Exit.mp3");
@@ -297,5 +297,5 @@ void Expression_Making_View::Show_Part(bool eyes) {
 }
 
 void Expression_Making_View::Mark_Used(Thumb_Row& thumbs) {
-    for (int i = 1; i <= Face_Total; ++i) thumbs[size_t(i)]->setTag(1);
+    for (int i = 1; i <= Face_Total; ++i) thumbs[i]->setTag(1);
 }

@@ -37,9 +37,9 @@ bool FindOddOne_View::init() {
         gk::Sprite* object = gk::Sprite::create(
             Numbered(k == 1 ? "FOOV_Objects_%d_2.png" : "FOOV_Objects_%d_1.png", Object_Set));
         object->setScale(0);
-        object->setPosition(Grid_Place[size_t(k - 1)]);
+        object->setPosition(Grid_Place[k - 1]);
         addChild(object);
-        Odd_Object[size_t(k)] = object;
+        Odd_Object[k] = object;
     }
     Create_Tool_Node();
     Frame_End({.Tool_Entry = true});
@@ -51,14 +51,14 @@ void FindOddOne_View::Set_Box_Postion() {
     std::iota(list.begin(), list.end(), 1);
     std::shuffle(list.begin(), list.end(), Shuffle_Source);
     for (int place = 0; place < Object_Count; ++place)
-        Odd_Object[size_t(list[size_t(place)])]->setPosition(Grid_Place[size_t(place)]);
+        Odd_Object[list[place]]->setPosition(Grid_Place[place]);
 }
 
 void FindOddOne_View::Enter_Effect() {
     Set_Box_Postion();
     gk::Audio::get().playEffect("Tile_effect.mp3");
     for (int k = 1; k <= Object_Count; ++k) {
-        gk::Sprite* object = Odd_Object[size_t(k)];
+        gk::Sprite* object = Odd_Object[k];
         object->setTexture(Numbered(k == 1 ? "FOOV_Objects_%d_2.png" : "FOOV_Objects_%d_1.png", Object_Set));
         object->runAction(gk::EaseBackOut(gk::ScaleTo(1, Item_Scale)));
         object->runAction(gk::EaseBackOut(gk::RotateBy(1, 360)));
@@ -75,7 +75,7 @@ void FindOddOne_View::Tool_Entry_Exit() {
 
 bool FindOddOne_View::Own_Item_At(gk::Vec2 p) const {
     for (int k = 1; k <= Object_Count; ++k) {
-        const gk::Sprite* object = Odd_Object[size_t(k)];
+        const gk::Sprite* object = Odd_Object[k];
         if (object && object->isVisible() && object->getScale() != 0 &&
             object->getBoundingBox().containsPoint(p))
             return true;
@@ -87,21 +87,21 @@ bool FindOddOne_View::onTouchBegan(gk::Touch* touch, gk::Event*) {
     if (PopupOpen || !Touch_Open) return true;
     gk::Vec2 p = Touch_Point(touch);
     for (int k = 1; k <= Object_Count; ++k) {
-        gk::Sprite* object = Odd_Object[size_t(k)];
+        gk::Sprite* object = Odd_Object[k];
         if (!object->getBoundingBox().containsPoint(p) || object->getTag() != -1 ||
             object->getNumberOfRunningActions() > 0 || object->getScale() == 0)
             continue;  // scale 0: spun away, waiting for the next deal
         BridgeClass::Vibrate(60);
         if (k == 1) {
             gk::Audio::get().playEffect("FOV_Tap_SFX.mp3");
-            for (int j = 1; j <= Object_Count; ++j) Odd_Object[size_t(j)]->setTag(1);
+            for (int j = 1; j <= Object_Count; ++j) Odd_Object[j]->setTag(1);
             Scale_In_out(object, 0, -1);
             Tool_Done_Particle(object->getPosition(), 0.2f);
             scheduleOnce([this](float) { Reset_All_Data(); }, 1, "Reset_All_Data");
         } else {
             gk::Audio::get().playEffect("FOV_Wrong_Tap.mp3");
-            object->runAction(gk::Repeat::create(
-                gk::Sequence::create(gk::MoveBy(0.1f, {-5, 0}), gk::MoveBy(0.1f, {5, 0})), 2));
+            object->runAction(gk::Repeat(
+                gk::Sequence(gk::MoveBy(0.1f, {-5, 0}), gk::MoveBy(0.1f, {5, 0})), 2));
         }
         break;
     }
@@ -112,7 +112,7 @@ bool FindOddOne_View::onTouchBegan(gk::Touch* touch, gk::Event*) {
 
 void FindOddOne_View::Reset_All_Data() {
     for (int k = 1; k <= Object_Count; ++k) {
-        gk::Sprite* object = Odd_Object[size_t(k)];
+        gk::Sprite* object = Odd_Object[k];
         object->stopAllActions();
         object->setTag(-1);
         object->runAction(gk::EaseBackIn(gk::ScaleTo(1, 0)));

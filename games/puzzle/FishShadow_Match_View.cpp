@@ -84,15 +84,15 @@ bool FishShadow_Match_View::init() {
     }
 
     for (int k = 1; k <= Per_Round; ++k) {
-        Shadow[size_t(k)] = gk::Sprite::create();
-        Shadow[size_t(k)]->setPosition(Shadow_Place[k]);
-        Shadow[size_t(k)]->setScale(0);
-        Shadow[size_t(k)]->setFlippedX(Mirrored(k));
-        addChild(Shadow[size_t(k)]);
-        Fish_Thumb[size_t(k)] = gk::Sprite::create();
-        Fish_Thumb[size_t(k)]->setScale(0);
-        Fish_Thumb[size_t(k)]->setFlippedX(Mirrored(k));
-        addChild(Fish_Thumb[size_t(k)]);
+        Shadow[k] = gk::Sprite::create();
+        Shadow[k]->setPosition(Shadow_Place[k]);
+        Shadow[k]->setScale(0);
+        Shadow[k]->setFlippedX(Mirrored(k));
+        addChild(Shadow[k]);
+        Fish_Thumb[k] = gk::Sprite::create();
+        Fish_Thumb[k]->setScale(0);
+        Fish_Thumb[k]->setFlippedX(Mirrored(k));
+        addChild(Fish_Thumb[k]);
     }
     for (int c = 1; c <= Creature_Count; ++c) {
         gk::Skeleton* creature =
@@ -102,7 +102,7 @@ bool FishShadow_Match_View::init() {
         creature->setScale(0.5f);
         creature->setPosition(Parked);
         addChild(creature, 1);
-        Creature[size_t(c)] = creature;
+        Creature[c] = creature;
     }
     Create_Tool_Node();
     Frame_End();
@@ -113,29 +113,29 @@ void FishShadow_Match_View::Enter_Effect() {
     Round_State = -1;
     std::array<int, Creature_Count + 1> all{};
     Shuffle_One_To(all, Creature_Count);
-    for (int k = 1; k <= Per_Round; ++k) Creature_Pick[size_t(k)] = all[size_t(k)];
+    for (int k = 1; k <= Per_Round; ++k) Creature_Pick[k] = all[k];
     for (int k = 1; k <= Per_Round; ++k) {
-        gk::Sprite* shadow = Shadow[size_t(k)];
-        gk::Sprite* thumb = Fish_Thumb[size_t(k)];
-        std::string thumbFile = Numbered("FSMV_Fish_Thumb_%d.png", Creature_Pick[size_t(k)]);
+        gk::Sprite* shadow = Shadow[k];
+        gk::Sprite* thumb = Fish_Thumb[k];
+        std::string thumbFile = Numbered("FSMV_Fish_Thumb_%d.png", Creature_Pick[k]);
         shadow->setScale(0);
         shadow->setVisible(true);
-        shadow->setTexture(Numbered("FSMV_Fish_Shadow_%d.png", Creature_Pick[size_t(k)]));
+        shadow->setTexture(Numbered("FSMV_Fish_Shadow_%d.png", Creature_Pick[k]));
         thumb->setScale(0);
         thumb->setVisible(true);
         thumb->setTexture(thumbFile);
         thumb->setName(thumbFile);
-        shadow->runAction(gk::Sequence::create(gk::DelayTime(0.1f * float(k)), gk::CallFunc::create([] {
+        shadow->runAction(gk::Sequence(gk::DelayTime(0.1f * float(k)), gk::CallFunc([] {
                                                    gk::Audio::get().playEffect("Button_Scale.mp3");
                                                }),
                                                gk::EaseBackOut(gk::ScaleTo(0.5f, Item_Scale - 0.1f))));
-        thumb->runAction(gk::Sequence::create(gk::DelayTime(0.5f),
+        thumb->runAction(gk::Sequence(gk::DelayTime(0.5f),
                                               gk::EaseBackOut(gk::ScaleTo(0.5f, Item_Scale - 0.25f))));
     }
     std::array<int, Per_Round + 1> order{};
     Shuffle_One_To(order, Per_Round);
     for (int spot = 1; spot <= Per_Round; ++spot)
-        Fish_Thumb[size_t(order[size_t(spot)])]->setPosition(Bottom_Spot[spot]);
+        Fish_Thumb[order[spot]]->setPosition(Bottom_Spot[spot]);
     scheduleOnce([this](float) { Tool_Entry_Exit(); }, 1, "Tool_Entry_Exit");
 }
 
@@ -153,8 +153,8 @@ void FishShadow_Match_View::Tool_Indication() {
     if (Hand) Hand->Hide_All();
     if (Round_State != 0 || !Hand) return;
     for (int k = 1; k <= Per_Round; ++k) {
-        if (Shadow[size_t(k)]->getTag() != -1) continue;
-        Hand->OneWayMove(Fish_Thumb[size_t(k)]->getPosition(), Shadow[size_t(k)]->getPosition(), -180, 0,
+        if (Shadow[k]->getTag() != -1) continue;
+        Hand->OneWayMove(Fish_Thumb[k]->getPosition(), Shadow[k]->getPosition(), -180, 0,
                          0.5f, -1);
         return;
     }
@@ -166,7 +166,7 @@ bool FishShadow_Match_View::onTouchBegan(gk::Touch* touch, gk::Event*) {
     if (Is_Dragging || PopupOpen || Tool->getNumberOfRunningActions() > 0 || Round_State != 0) return true;
     gk::Vec2 at = Touch_Point(touch);
     for (int k = 1; k <= Per_Round; ++k) {
-        gk::Sprite* thumb = Fish_Thumb[size_t(k)];
+        gk::Sprite* thumb = Fish_Thumb[k];
         if (!thumb->getBoundingBox().containsPoint(at)) continue;
         if (thumb->getNumberOfRunningActions() > 0 || thumb->getTag() != -1 || !thumb->isVisible()) break;
         Selected_Thumb = k;
@@ -193,7 +193,7 @@ void FishShadow_Match_View::onTouchEnded(gk::Touch*, gk::Event*) {
 void FishShadow_Match_View::Shadow_Match() {
     gk::Vec2 carried = Box_Centre(Tool);
     for (int k = 1; k <= Per_Round; ++k) {
-        gk::Sprite* shadow = Shadow[size_t(k)];
+        gk::Sprite* shadow = Shadow[k];
         gk::Vec2 d = carried - Box_Centre(shadow);
         if (std::fabs(d.x) > Hit_Side || std::fabs(d.y) > Hit_Side || Shake_Lock || shadow->getTag() != -1)
             continue;
@@ -205,10 +205,10 @@ void FishShadow_Match_View::Shadow_Match() {
         BridgeClass::Vibrate(30);
         if (k != Selected_Thumb) {
             gk::Audio::get().playEffect("FOV_Wrong_Tap.mp3");
-            Tool->runAction(gk::Sequence::create(
-                gk::Repeat::create(gk::Sequence::create(gk::MoveBy(0.1f, {-5, 0}), gk::MoveBy(0.1f, {5, 0})),
+            Tool->runAction(gk::Sequence(
+                gk::Repeat(gk::Sequence(gk::MoveBy(0.1f, {-5, 0}), gk::MoveBy(0.1f, {5, 0})),
                                    2),
-                gk::CallFunc::create([this] { Tool_End(); })));
+                gk::CallFunc([this] { Tool_End(); })));
             return;
         }
         gk::Audio::get().playEffect("FSMV_Put_SFX.mp3");
@@ -216,10 +216,10 @@ void FishShadow_Match_View::Shadow_Match() {
         Tool->setVisible(false);
         shadow->setTag(1);
         shadow->setVisible(false);
-        Fish_Thumb[size_t(k)]->setTag(1);
-        int c = Creature_Pick[size_t(k)];
+        Fish_Thumb[k]->setTag(1);
+        int c = Creature_Pick[k];
         Particle_Use(this, "FSMV_Blast_Particls.plist", 0, shadow->getPosition(), 2, 4);
-        if (gk::Skeleton* creature = Creature[size_t(c)]) {
+        if (gk::Skeleton* creature = Creature[c]) {
             creature->stopAllActions();
             creature->setPosition(shadow->getPosition() - gk::Vec2(0, c >= 9 ? 70 : 120));
             float scale = c == 14 ? 0.7f : 0.5f;
@@ -227,10 +227,10 @@ void FishShadow_Match_View::Shadow_Match() {
             creature->setScaleX(Mirrored(k) ? -scale : scale);
             creature->setVisible(true);
             creature->runAction(
-                gk::Sequence::create(gk::DelayTime(1), gk::MoveBy(5, {Mirrored(k) ? -1000.0f : 1000.0f, 0})));
+                gk::Sequence(gk::DelayTime(1), gk::MoveBy(5, {Mirrored(k) ? -1000.0f : 1000.0f, 0})));
         }
         bool all = true;
-        for (int j = 1; j <= Per_Round; ++j) all = all && Shadow[size_t(j)]->getTag() == 1;
+        for (int j = 1; j <= Per_Round; ++j) all = all && Shadow[j]->getTag() == 1;
         if (all) {
             Appriciation();
             scheduleOnce([this](float) { Tool_Entry_Exit(); }, 4, "Tool_Entry_Exit");
@@ -243,13 +243,13 @@ void FishShadow_Match_View::Shadow_Match() {
 
 void FishShadow_Match_View::Tool_End() {
     if (Round_State == 0 && Selected_Thumb >= 1) {
-        gk::Sprite* thumb = Fish_Thumb[size_t(Selected_Thumb)];
+        gk::Sprite* thumb = Fish_Thumb[Selected_Thumb];
         gk::Vec2 home = thumb->getPosition();
         home.y -= Tool_Hang();
         Tool->stopAllActions();
-        Tool->runAction(gk::Sequence::create(gk::MoveTo(0.2f, home), gk::Hide()));
-        thumb->runAction(gk::Sequence::create(gk::DelayTime(0.2f), gk::Show(),
-                                              gk::CallFunc::create([this] { Shake_Lock = false; })));
+        Tool->runAction(gk::Sequence(gk::MoveTo(0.2f, home), gk::Hide()));
+        thumb->runAction(gk::Sequence(gk::DelayTime(0.2f), gk::Show(),
+                                              gk::CallFunc([this] { Shake_Lock = false; })));
     } else {
         // No round to go back to: the carried picture must not stay hanging on the screen.
         Tool->stopAllActions();
@@ -264,8 +264,8 @@ void FishShadow_Match_View::Tool_End() {
 
 void FishShadow_Match_View::Reset_Level_Data() {
     for (int k = 1; k <= Per_Round; ++k) {
-        Shadow[size_t(k)]->setTag(-1);
-        Fish_Thumb[size_t(k)]->setTag(-1);
+        Shadow[k]->setTag(-1);
+        Fish_Thumb[k]->setTag(-1);
     }
     for (gk::Skeleton* creature : Creature) {
         if (!creature) continue;

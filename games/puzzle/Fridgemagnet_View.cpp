@@ -65,7 +65,7 @@ const Category_Info Categories[Fridgemagnet_View::Category_Count + 1] = {
 
 // The shake of a panel that opens.
 gk::ActionPtr Shake() {
-    return gk::Sequence::create(gk::MoveBy(0.1f, {-30, 0}), gk::MoveBy(0.1f, {30, 0}));
+    return gk::Sequence(gk::MoveBy(0.1f, {-30, 0}), gk::MoveBy(0.1f, {30, 0}));
 }
 
 }  // namespace
@@ -96,20 +96,20 @@ bool Fridgemagnet_View::init() {
         button->setPosition(Button_Pos[k]);
         button->setScale(0);
         addChild(button);
-        Category_Btn[size_t(k)] = button;
+        Category_Btn[k] = button;
 
         gk::Sprite* panel = gk::Sprite::create("FMV_Bottom_Panel.png");
         panel->setPosition(426, 109 - g);
         panel->setScale(Item_Scale);
         panel->setVisible(false);
         addChild(panel);
-        Magnet_Panel[size_t(k)] = panel;
+        Magnet_Panel[k] = panel;
         const auto& places = Categories[k].Thumb_Pos;
         for (size_t i = 0; i < places.size(); ++i) {
             gk::Sprite* thumb = gk::Sprite::create(Numbered(Categories[k].Thumb, int(i) + 1));
             thumb->setPosition(places[i]);
             panel->addChild(thumb);
-            Panel_Thumb[size_t(k)].push_back(thumb);
+            Panel_Thumb[k].push_back(thumb);
         }
     }
 
@@ -132,9 +132,9 @@ bool Fridgemagnet_View::init() {
 
 void Fridgemagnet_View::Enter_Effect() {
     for (int k = 1; k <= Category_Count; ++k)
-        Category_Btn[size_t(k)]->runAction(gk::Sequence::create(
+        Category_Btn[k]->runAction(gk::Sequence(
             gk::DelayTime(0.1f * float(k)),
-            gk::CallFunc::create([] { gk::Audio::get().playEffect("Button_Scale.mp3"); }),
+            gk::CallFunc([] { gk::Audio::get().playEffect("Button_Scale.mp3"); }),
             gk::ScaleTo(0.3f, Item_Scale)));
 }
 
@@ -160,7 +160,7 @@ void Fridgemagnet_View::Tool_Indication() {
 bool Fridgemagnet_View::Busy() const {
     if (Tool && Tool->getNumberOfRunningActions() > 0) return true;
     for (int k = 1; k <= Category_Count; ++k)
-        if (Magnet_Panel[size_t(k)]->getNumberOfRunningActions() > 0) return true;
+        if (Magnet_Panel[k]->getNumberOfRunningActions() > 0) return true;
     return false;
 }
 
@@ -169,7 +169,7 @@ bool Fridgemagnet_View::onTouchBegan(gk::Touch* touch, gk::Event*) {
     const gk::Vec2 p = Touch_Point(touch);
 
     for (int k = 1; k <= Category_Count; ++k)
-        if (k != Magnet_Category && Category_Btn[size_t(k)]->getBoundingBox().containsPoint(p)) {
+        if (k != Magnet_Category && Category_Btn[k]->getBoundingBox().containsPoint(p)) {
             Tap_Sound();
             Open_Category(k);
             return true;
@@ -191,20 +191,20 @@ bool Fridgemagnet_View::onTouchBegan(gk::Touch* touch, gk::Event*) {
 
 void Fridgemagnet_View::Open_Category(int k) {
     for (int i = 1; i <= Category_Count; ++i) {
-        Category_Btn[size_t(i)]->setTexture(Numbered("FMV_Main_Thumb_%d.png", i));
-        Magnet_Panel[size_t(i)]->setVisible(false);
+        Category_Btn[i]->setTexture(Numbered("FMV_Main_Thumb_%d.png", i));
+        Magnet_Panel[i]->setVisible(false);
     }
     Magnet_Category = k;
-    Category_Btn[size_t(k)]->setTexture(Numbered("FMV_Main_Thumb_%d_1.png", k));
-    Magnet_Panel[size_t(k)]->setVisible(true);
-    Magnet_Panel[size_t(k)]->runAction(Shake());
+    Category_Btn[k]->setTexture(Numbered("FMV_Main_Thumb_%d_1.png", k));
+    Magnet_Panel[k]->setVisible(true);
+    Magnet_Panel[k]->runAction(Shake());
 }
 
 bool Fridgemagnet_View::Create_Magnet(gk::Vec2 world) {
     if (Magnet_Category < 1) return false;
-    gk::Sprite* panel = Magnet_Panel[size_t(Magnet_Category)];
+    gk::Sprite* panel = Magnet_Panel[Magnet_Category];
     const gk::Vec2 at = panel->convertToNodeSpace(world);
-    const auto& thumbs = Panel_Thumb[size_t(Magnet_Category)];
+    const auto& thumbs = Panel_Thumb[Magnet_Category];
     for (size_t i = 0; i < thumbs.size(); ++i) {
         if (!thumbs[i]->getBoundingBox().containsPoint(at)) continue;
         const int item = int(i) + 1;
@@ -281,7 +281,7 @@ void Fridgemagnet_View::onTouchEnded(gk::Touch* touch, gk::Event*) {
     Burst->setPosition(
         Sticker_Layer->convertToNodeSpace(convertToWorldSpace(Touch_Point(touch) + Finger_Lift({0, 50}))));
     Burst->resetSystem();
-    magnet->runAction(gk::Sequence::create(gk::ScaleTo(0.1f, 0), gk::CallFunc::create([this, magnet] {
+    magnet->runAction(gk::Sequence(gk::ScaleTo(0.1f, 0), gk::CallFunc([this, magnet] {
                                                magnet->removeFromParent();
                                                Is_Dragging = false;
                                                Selected_Magnet = 0;

@@ -45,19 +45,19 @@ bool HalfPuzzle::init() {
     Half_Panel->setVisible(false);
     addChild(Half_Panel);
 
-    for (int k = 1; k <= Picture_Count; ++k) Picture_Order[size_t(k)] = k;
+    for (int k = 1; k <= Picture_Count; ++k) Picture_Order[k] = k;
     for (int k = 1; k <= Picture_Count; ++k)
-        std::swap(Picture_Order[size_t(k)],
-                  Picture_Order[size_t(gk::random::platform32() % Picture_Count + 1)]);
+        std::swap(Picture_Order[k],
+                  Picture_Order[gk::random::platform32() % Picture_Count + 1]);
     Set_Slots();
 
     for (int k = 1; k <= Picture_Count; ++k) {
-        int picture = Picture_Order[size_t(k)];
+        int picture = Picture_Order[k];
         gk::Sprite* thumb = gk::Sprite::create(Numbered("HP_Use_%d_2.png", picture));
         thumb->setScale(0);
-        if (k <= Per_Stage) thumb->setPosition(Slot_Pos[size_t(Slot_Of[size_t(k)])]);
+        if (k <= Per_Stage) thumb->setPosition(Slot_Pos[Slot_Of[k]]);
         Half_Panel->addChild(thumb);
-        Half_Thumb[size_t(k)] = thumb;
+        Half_Thumb[k] = thumb;
 
         gk::Sprite* box = gk::Sprite::create("HP_Box.png");
         float mid = box->getContentSize().height / 2;
@@ -69,11 +69,11 @@ bool HalfPuzzle::init() {
         right->setVisible(false);
         box->addChild(right);
         box->setScale(0);
-        box->setPosition(Box_Place[size_t((k - 1) % Per_Stage)]);
+        box->setPosition(Box_Place[(k - 1) % Per_Stage]);
         addChild(box);
-        Half_Box[size_t(k)] = box;
-        Left_Half[size_t(k)] = left;
-        Right_Half[size_t(k)] = right;
+        Half_Box[k] = box;
+        Left_Half[k] = left;
+        Right_Half[k] = right;
     }
 
     Create_Tool_Node();
@@ -84,30 +84,30 @@ bool HalfPuzzle::init() {
 void HalfPuzzle::Set_Slots() {
     int first = First_Box();
     for (int s = first; s < first + Per_Stage; ++s) {
-        Slot_Of[size_t(s)] = s;
-        Slot_Pos[size_t(s)] = gk::Vec2(285 + 165 * float(s - first), 150);
+        Slot_Of[s] = s;
+        Slot_Pos[s] = gk::Vec2(285 + 165 * float(s - first), 150);
     }
     for (int i = 0; i < Per_Stage; ++i)
-        std::swap(Slot_Of[size_t(first + i)], Slot_Of[size_t(first + int(gk::random::platform32() % 4))]);
+        std::swap(Slot_Of[first + i], Slot_Of[first + int(gk::random::platform32() % 4)]);
 }
 
 void HalfPuzzle::Enter_Effect() {
     gk::Audio::get().playEffect("Tile_effect.mp3");
     int first = First_Box();
     for (int k = first; k < first + Per_Stage; ++k) {
-        Half_Box[size_t(k)]->runAction(gk::EaseBackOut(gk::ScaleTo(1.5f, Item_Scale)));
-        Half_Box[size_t(k)]->runAction(gk::EaseBackOut(gk::RotateBy(2, 360)));
-        gk::Sprite* thumb = Half_Thumb[size_t(k)];
-        thumb->setPosition(Slot_Pos[size_t(Slot_Of[size_t(k)])]);
+        Half_Box[k]->runAction(gk::EaseBackOut(gk::ScaleTo(1.5f, Item_Scale)));
+        Half_Box[k]->runAction(gk::EaseBackOut(gk::RotateBy(2, 360)));
+        gk::Sprite* thumb = Half_Thumb[k];
+        thumb->setPosition(Slot_Pos[Slot_Of[k]]);
         thumb->runAction(
-            gk::Sequence::create(gk::DelayTime(0.8f + 0.24f * float(Slot_Of[size_t(k)] - first)),
-                                 gk::CallFunc::create([] { gk::Audio::get().playEffect("Drop_Effets.mp3"); }),
+            gk::Sequence(gk::DelayTime(0.8f + 0.24f * float(Slot_Of[k] - first)),
+                                 gk::CallFunc([] { gk::Audio::get().playEffect("Drop_Effets.mp3"); }),
                                  gk::EaseBackOut(gk::ScaleTo(1, Thumb_Scale))));
     }
-    Half_Panel->runAction(gk::Sequence::create(
-        gk::DelayTime(0.5f), gk::CallFunc::create([] { gk::Audio::get().playEffect("PanelIn.mp3"); }),
+    Half_Panel->runAction(gk::Sequence(
+        gk::DelayTime(0.5f), gk::CallFunc([] { gk::Audio::get().playEffect("PanelIn.mp3"); }),
         gk::Show(), gk::EaseBackOut(gk::MoveBy(1, Panel_Rise)), gk::DelayTime(1),
-        gk::CallFunc::create([this] {
+        gk::CallFunc([this] {
             if (BG->getTag() != -1 || !Hand) return;
             BG->setTag(1);
             gk::Vec2 from = convertToNodeSpace(
@@ -123,12 +123,12 @@ bool HalfPuzzle::onTouchBegan(gk::Touch* touch, gk::Event*) {
     gk::Vec2 at = Half_Panel->convertToNodeSpace(touch->getLocation());
     int first = First_Box();
     for (int k = first; k < first + Per_Stage; ++k) {
-        gk::Sprite* thumb = Half_Thumb[size_t(k)];
+        gk::Sprite* thumb = Half_Thumb[k];
         if (!thumb->getBoundingBox().containsPoint(at) || thumb->getNumberOfRunningActions() > 0 ||
             !thumb->isVisible())
             continue;
         Selected_Piece = k;
-        Click_Common_Action(thumb, Numbered("HP_Use_%d_2.png", Picture_Order[size_t(k)]), Touch_Point(touch));
+        Click_Common_Action(thumb, Numbered("HP_Use_%d_2.png", Picture_Order[k]), Touch_Point(touch));
         break;
     }
     return true;
@@ -147,7 +147,7 @@ void HalfPuzzle::onTouchEnded(gk::Touch*, gk::Event*) {
 void HalfPuzzle::Thumb_Set_Call() {
     gk::Rect carried = Tool->getBoundingBox();
     for (int k = 1; k <= Picture_Count; ++k) {
-        gk::Sprite* box = Half_Box[size_t(k)];
+        gk::Sprite* box = Half_Box[k];
         if (!box->getBoundingBox().intersectsRect(carried) || box->getScale() == 0 || !box->isVisible())
             continue;
         if (k != Selected_Piece) {
@@ -162,10 +162,10 @@ void HalfPuzzle::Thumb_Set_Call() {
         gk::Audio::get().playEffect("Put_Sfx.mp3");
         Tool_Done_Particle(box->getPosition(), 0.2f);
         Tool->setVisible(false);
-        Right_Half[size_t(k)]->setVisible(true);
-        box->runAction(gk::Spawn::create(
+        Right_Half[k]->setVisible(true);
+        box->runAction(gk::Spawn(
             gk::RotateBy(0.5f, 360),
-            gk::Sequence::create(gk::ScaleTo(0.25f, 0.8f), gk::ScaleTo(0.25f, Item_Scale))));
+            gk::Sequence(gk::ScaleTo(0.25f, 0.8f), gk::ScaleTo(0.25f, Item_Scale))));
         if (Placed_Count == Per_Stage)
             scheduleOnce([this](float) { Reset_All_Data(); }, 1, "Reset_All_Data");
         else if (Placed_Count == Picture_Count)
@@ -177,12 +177,12 @@ void HalfPuzzle::Thumb_Set_Call() {
 // The half flies back under its thumbnail, which shows again as it lands.
 void HalfPuzzle::Tool_End() {
     Mini_Game::Tool_End();
-    gk::Sprite* thumb = Half_Thumb[size_t(Selected_Piece)];
+    gk::Sprite* thumb = Half_Thumb[Selected_Piece];
     if (!thumb) return;
     gk::Vec2 home = Position_In(this, Half_Panel, thumb);
     home.y -= Tool_Hang();
-    Tool->runAction(gk::Sequence::create(gk::MoveTo(0.2f, home), gk::Hide()));
-    thumb->runAction(gk::Sequence::create(gk::DelayTime(0.2f), gk::Show()));
+    Tool->runAction(gk::Sequence(gk::MoveTo(0.2f, home), gk::Hide()));
+    thumb->runAction(gk::Sequence(gk::DelayTime(0.2f), gk::Show()));
 }
 
 // ---------------------------------------------------------------- timed steps
@@ -190,17 +190,17 @@ void HalfPuzzle::Tool_End() {
 void HalfPuzzle::Reset_All_Data() {
     Stage_No = 2;
     gk::Audio::get().playEffect("PanelOut.mp3");
-    Half_Panel->runAction(gk::Sequence::create(gk::MoveBy(1, -Panel_Rise), gk::Hide()));
+    Half_Panel->runAction(gk::Sequence(gk::MoveBy(1, -Panel_Rise), gk::Hide()));
     for (int k = 1; k <= Per_Stage; ++k)
-        Half_Box[size_t(k)]->runAction(
-            gk::Sequence::create(gk::EaseBackOut(gk::MoveBy(1, {-800, 0})), gk::Hide()));
+        Half_Box[k]->runAction(
+            gk::Sequence(gk::EaseBackOut(gk::MoveBy(1, {-800, 0})), gk::Hide()));
     Set_Slots();
     scheduleOnce([this](float) { Enter_Effect(); }, 1, "Enter_Effect");
 }
 
 void HalfPuzzle::View_Done() {
     gk::Audio::get().playEffect("PanelOut.mp3");
-    Half_Panel->runAction(gk::Sequence::create(gk::MoveBy(0.5f, -Panel_Rise), gk::Hide()));
+    Half_Panel->runAction(gk::Sequence(gk::MoveBy(0.5f, -Panel_Rise), gk::Hide()));
     if (STN) {
         STN->Icon_Hide();
         STN->Log_Print();

@@ -90,16 +90,16 @@ bool Jigsaw_View::init() {
     Shuffle_Value();
     for (int i = 1; i <= Piece_Count; ++i) {
         gk::Sprite* thumb = gk::Sprite::create(Numbered("JV_Thumb_%d_%d.png", Picture_No, i));
-        thumb->setTag(Piece_Slot[size_t(i)]);
-        thumb->setPosition(Thumb_Pos[size_t(Piece_Slot[size_t(i)])]);
+        thumb->setTag(Piece_Slot[i]);
+        thumb->setPosition(Thumb_Pos[Piece_Slot[i]]);
         thumb->setScale(0);
         Piece_Panel->addChild(thumb);
-        Thumb[size_t(i)] = thumb;
+        Thumb[i] = thumb;
         gk::Sprite* piece = gk::Sprite::create(Numbered("JV_Use_%d_%d.png", Picture_No, i));
         piece->setScale(Item_Scale);
         piece->setVisible(false);
         addChild(piece);
-        Piece[size_t(i)] = piece;
+        Piece[i] = piece;
     }
     Use_Picture_Position();
 
@@ -110,15 +110,15 @@ bool Jigsaw_View::init() {
 
 void Jigsaw_View::Shuffle_Value() {
     for (int k = 1; k <= Piece_Count; ++k) {
-        Thumb_Pos[size_t(k)] = gk::Vec2(190 + 350 * float(k - 1), 160);
-        Piece_Slot[size_t(k)] = k;
+        Thumb_Pos[k] = gk::Vec2(190 + 350 * float(k - 1), 160);
+        Piece_Slot[k] = k;
     }
     for (int i = 1; i <= Piece_Count; ++i)
-        std::swap(Piece_Slot[size_t(i)], Piece_Slot[size_t(gk::random::platform32() % Piece_Count + 1)]);
+        std::swap(Piece_Slot[i], Piece_Slot[gk::random::platform32() % Piece_Count + 1]);
 }
 
 void Jigsaw_View::Use_Picture_Position() {
-    for (int i = 1; i <= Piece_Count; ++i) Piece[size_t(i)]->setPosition(Target(Picture_No, i));
+    for (int i = 1; i <= Piece_Count; ++i) Piece[i]->setPosition(Target(Picture_No, i));
 }
 
 void Jigsaw_View::Enter_Effect() {
@@ -126,18 +126,18 @@ void Jigsaw_View::Enter_Effect() {
     Piece_Panel->setVisible(true);
     Piece_Panel->runAction(gk::EaseBackOut(gk::MoveBy(1, Panel_Rise)));
     for (int i = 1; i <= Piece_Count; ++i) {
-        gk::Sprite* thumb = Thumb[size_t(i)];
+        gk::Sprite* thumb = Thumb[i];
         int tag = thumb->getTag();
         if (tag < 1 || tag > Visible_Slots) continue;
-        thumb->runAction(gk::Sequence::create(
+        thumb->runAction(gk::Sequence(
             gk::DelayTime(0.5f + 0.24f * float(tag - 1)),
-            gk::CallFunc::create([] { gk::Audio::get().playEffect("Button_Press.mp3"); }),
+            gk::CallFunc([] { gk::Audio::get().playEffect("Button_Press.mp3"); }),
             gk::EaseBackOut(gk::ScaleTo(1, 1.0f))));
     }
     if (BG->getTag() != -1 || !Hand) return;
     BG->setTag(1);
     for (int i = 1; i <= Piece_Count; ++i) {
-        if (Thumb[size_t(i)]->getTag() != 1) continue;
+        if (Thumb[i]->getTag() != 1) continue;
         // The panel is still rising: aim at where slot 1 will stand when it lands.
         gk::Vec2 landed = Piece_Panel->getPosition() + Panel_Rise;
         gk::Vec2 offset = (Thumb_Pos[1] - gk::Vec2(Piece_Panel->getContentSize().width / 2,
@@ -155,7 +155,7 @@ bool Jigsaw_View::onTouchBegan(gk::Touch* touch, gk::Event*) {
     if (Tool_Busy || PopupOpen || Tool->getNumberOfRunningActions() > 0) return true;
     gk::Vec2 at = Piece_Panel->convertToNodeSpace(touch->getLocation());
     for (int i = 1; i <= Piece_Count; ++i) {
-        gk::Sprite* thumb = Thumb[size_t(i)];
+        gk::Sprite* thumb = Thumb[i];
         if (!thumb->getBoundingBox().containsPoint(at) || thumb->getNumberOfRunningActions() > 0 ||
             !thumb->isVisible() || thumb->getOpacity() != 255 || thumb->getScale() == 0)
             continue;
@@ -179,7 +179,7 @@ void Jigsaw_View::onTouchEnded(gk::Touch*, gk::Event*) {
 void Jigsaw_View::Thumb_Set() {
     int i = Selected_Piece;
     if (i < 1 || i > Piece_Count) return;
-    gk::Vec2 carried = Box_Centre(Tool), target = Box_Centre(Piece[size_t(i)]);
+    gk::Vec2 carried = Box_Centre(Tool), target = Box_Centre(Piece[i]);
     if (!Within_Reach(carried, target, Snap_Distance)) {
         BridgeClass::Vibrate(60);
         gk::Audio::get().playEffect("Wrong_tap.mp3");
@@ -189,9 +189,9 @@ void Jigsaw_View::Thumb_Set() {
     if (STN) STN->Show_All_Btn();
     Tool_Busy = false;
     Tool->setVisible(false);
-    gk::Sprite* piece = Piece[size_t(i)];
+    gk::Sprite* piece = Piece[i];
     piece->setVisible(true);
-    Thumb[size_t(i)]->setOpacity(0);
+    Thumb[i]->setOpacity(0);
     Jelly_effect(piece, 0, 1);
     BridgeClass::Vibrate(45);
     gk::Audio::get().playEffect("Put_Sfx.mp3");
@@ -200,15 +200,15 @@ void Jigsaw_View::Thumb_Set() {
     Placed_Count += 1;
     if (Placed_Count < Piece_Count) {
         Timer_Node->runAction(
-            gk::Sequence::create(gk::DelayTime(0.5f), gk::CallFunc::create([this] { Thumb_Reset(); })));
+            gk::Sequence(gk::DelayTime(0.5f), gk::CallFunc([this] { Thumb_Reset(); })));
         return;
     }
     Placed_Count = 0;
     Done_Count += 1;
     Picture_No = Picture_No == 1 ? 2 : 1;
-    Piece_Panel->runAction(gk::Sequence::create(
-        gk::DelayTime(2), gk::CallFunc::create([] { gk::Audio::get().playEffect("PanelOut.mp3"); }),
-        gk::EaseBackIn(gk::MoveBy(1, -Panel_Rise)), gk::Hide(), gk::CallFunc::create([this] {
+    Piece_Panel->runAction(gk::Sequence(
+        gk::DelayTime(2), gk::CallFunc([] { gk::Audio::get().playEffect("PanelOut.mp3"); }),
+        gk::EaseBackIn(gk::MoveBy(1, -Panel_Rise)), gk::Hide(), gk::CallFunc([this] {
             if (Done_Count == 1)
                 scheduleOnce([this](float) { Reset_Data(); }, 3, "Reset_Data");
             else
@@ -220,11 +220,11 @@ void Jigsaw_View::Thumb_Set() {
 void Jigsaw_View::Tool_End() {
     Mini_Game::Tool_End();
     if (Selected_Piece < 1 || Selected_Piece > Piece_Count) return;
-    gk::Sprite* thumb = Thumb[size_t(Selected_Piece)];
+    gk::Sprite* thumb = Thumb[Selected_Piece];
     gk::Vec2 home = Position_In(this, Piece_Panel, thumb);
     home.y -= Tool_Hang();
-    Tool->runAction(gk::Sequence::create(gk::MoveTo(0.2f, home), gk::Hide()));
-    thumb->runAction(gk::Sequence::create(gk::DelayTime(0.2f), gk::Show()));
+    Tool->runAction(gk::Sequence(gk::MoveTo(0.2f, home), gk::Hide()));
+    thumb->runAction(gk::Sequence(gk::DelayTime(0.2f), gk::Show()));
 }
 
 // ---------------------------------------------------------------- timed steps
@@ -235,7 +235,7 @@ void Jigsaw_View::Tool_End() {
 void Jigsaw_View::Thumb_Reset() {
     std::vector<gk::Sprite*> waiting;
     for (int i = 1; i <= Piece_Count; ++i)
-        if (Thumb[size_t(i)]->getOpacity() == 255) waiting.push_back(Thumb[size_t(i)]);
+        if (Thumb[i]->getOpacity() == 255) waiting.push_back(Thumb[i]);
     std::sort(waiting.begin(), waiting.end(),
               [](const gk::Sprite* a, const gk::Sprite* b) { return a->getTag() < b->getTag(); });
     for (size_t k = 0; k < waiting.size(); ++k) {
@@ -244,12 +244,12 @@ void Jigsaw_View::Thumb_Reset() {
         thumb->setTag(slot);
         if (slot > Visible_Slots) {
             thumb->setScale(0);
-            thumb->setPosition(Thumb_Pos[size_t(slot)]);
+            thumb->setPosition(Thumb_Pos[slot]);
             continue;
         }
         thumb->stopAllActions();
-        thumb->setPosition(Thumb_Pos[size_t(slot)]);
-        bool carried = Tool_Busy && Thumb[size_t(Selected_Piece)] == thumb;
+        thumb->setPosition(Thumb_Pos[slot]);
+        bool carried = Tool_Busy && Thumb[Selected_Piece] == thumb;
         thumb->setVisible(!carried);
         thumb->setScale(1);
         Jelly_effect(thumb, 0, 1);
@@ -259,21 +259,21 @@ void Jigsaw_View::Thumb_Reset() {
 
 void Jigsaw_View::Reset_Data() {
     gk::Audio::get().playEffect("Scroll_Level.mp3");
-    White_Splash->runAction(gk::Sequence::create(
-        gk::FadeIn(0.2f), gk::CallFunc::create([this] {
+    White_Splash->runAction(gk::Sequence(
+        gk::FadeIn(0.2f), gk::CallFunc([this] {
             Shuffle_Value();
             Full_Picture->setTexture(Numbered("JV_Picture_%d.png", Picture_No));
             for (int i = 1; i <= Piece_Count; ++i) {
-                gk::Sprite* thumb = Thumb[size_t(i)];
+                gk::Sprite* thumb = Thumb[i];
                 thumb->stopAllActions();
                 thumb->setTexture(Numbered("JV_Thumb_%d_%d.png", Picture_No, i));
-                thumb->setTag(Piece_Slot[size_t(i)]);
-                thumb->setPosition(Thumb_Pos[size_t(Piece_Slot[size_t(i)])]);
+                thumb->setTag(Piece_Slot[i]);
+                thumb->setPosition(Thumb_Pos[Piece_Slot[i]]);
                 thumb->setOpacity(255);
                 thumb->setScale(0);
                 thumb->setVisible(true);
-                Piece[size_t(i)]->setTexture(Numbered("JV_Use_%d_%d.png", Picture_No, i));
-                Piece[size_t(i)]->setVisible(false);
+                Piece[i]->setTexture(Numbered("JV_Use_%d_%d.png", Picture_No, i));
+                Piece[i]->setVisible(false);
             }
             Use_Picture_Position();
         }),

@@ -43,8 +43,8 @@ bool Memory_Match_View::init() {
     for (int r = 1; r <= Row_Count; ++r)
         for (int c = 1; c <= Col_Count; ++c) {
             int k = (r - 1) * Col_Count + c;
-            gk::Vec2 at = Slot_Pos[size_t(Slot_Order[size_t(k)])];
-            gk::Sprite* picture = gk::Sprite::create(Picture_Name[size_t(Picture_Of_Slot(k))]);
+            gk::Vec2 at = Slot_Pos[Slot_Order[k]];
+            gk::Sprite* picture = gk::Sprite::create(Picture_Name[Picture_Of_Slot(k)]);
             picture->setScale(0);
             picture->setPosition(at);
             addChild(picture);
@@ -52,8 +52,8 @@ bool Memory_Match_View::init() {
             cover->setScale(0);
             cover->setPosition(at);
             addChild(cover);
-            Picture[size_t(r)][size_t(c)] = picture;
-            Cover[size_t(r)][size_t(c)] = cover;
+            Picture[r][c] = picture;
+            Cover[r][c] = cover;
         }
 
     Pair_Count = 0;
@@ -66,16 +66,16 @@ void Memory_Match_View::Data_Store() {
     Card_Count = Row_Count * Col_Count;
     for (int r = 1; r <= Row_Count; ++r)
         for (int c = 1; c <= Col_Count; ++c)
-            Slot_Pos[size_t((r - 1) * Col_Count + c)] =
+            Slot_Pos[(r - 1) * Col_Count + c] =
                 gk::Vec2(200 + 240 * float(c - 1), Top_Row_Y - Row_Step * float(r - 1));
-    for (int i = 1; i <= Card_Count; ++i) Slot_Order[size_t(i)] = i;
+    for (int i = 1; i <= Card_Count; ++i) Slot_Order[i] = i;
     for (int i = 1; i <= Card_Count; ++i)
-        std::swap(Slot_Order[size_t(i)], Slot_Order[size_t(gk::random::uniformInt(1, Card_Count))]);
+        std::swap(Slot_Order[i], Slot_Order[gk::random::uniformInt(1, Card_Count)]);
 }
 
 void Memory_Match_View::Fill_Theme_Names() {
     for (int i = 1; i <= Card_Count / 2; ++i)
-        Picture_Name[size_t(i)] = Numbered("MMV_Back_Card_%d.png", 4 * (Theme - 1) + i);
+        Picture_Name[i] = Numbered("MMV_Back_Card_%d.png", 4 * (Theme - 1) + i);
     Cover_Name = Theme_Cover[Theme];
 }
 
@@ -89,10 +89,10 @@ void Memory_Match_View::Enter_Effect() {
     for (int r = 1; r <= Row_Count; ++r)
         for (int c = 1; c <= Col_Count; ++c) {
             int k = (r - 1) * Col_Count + c;
-            gk::Vec2 at = Slot_Pos[size_t(Slot_Order[size_t(k)])];
-            const std::string& name = Picture_Name[size_t(Picture_Of_Slot(k))];
-            gk::Sprite* picture = Picture[size_t(r)][size_t(c)];
-            gk::Sprite* cover = Cover[size_t(r)][size_t(c)];
+            gk::Vec2 at = Slot_Pos[Slot_Order[k]];
+            const std::string& name = Picture_Name[Picture_Of_Slot(k)];
+            gk::Sprite* picture = Picture[r][c];
+            gk::Sprite* cover = Cover[r][c];
             picture->setTexture(name);
             picture->setName(name);
             cover->setTexture(Cover_Name);
@@ -116,13 +116,13 @@ bool Memory_Match_View::onTouchBegan(gk::Touch* touch, gk::Event*) {
     gk::Vec2 p = Touch_Point(touch);
     for (int r = 1; r <= Row_Count; ++r)
         for (int c = 1; c <= Col_Count; ++c) {
-            gk::Sprite* cover = Cover[size_t(r)][size_t(c)];
+            gk::Sprite* cover = Cover[r][c];
             if (!cover->getBoundingBox().containsPoint(p) || cover->getNumberOfRunningActions() > 0 ||
                 !cover->isVisible() || cover->getOpacity() != 255)
                 continue;
             Tap_Count += 1;
             Last_Name = Pick_Name;
-            Pick_Name = Picture[size_t(r)][size_t(c)]->getName();
+            Pick_Name = Picture[r][c]->getName();
             Last_Row = Pick_Row;
             Last_Col = Pick_Col;
             Pick_Row = r;
@@ -139,18 +139,18 @@ void Memory_Match_View::Box_Click_Action(int row, int column) {
     gk::Audio::get().playEffect("Button_Press.mp3");
     BridgeClass::Vibrate(25);
 
-    gk::Sprite* cover = Cover[size_t(row)][size_t(column)];
-    gk::Sprite* picture = Picture[size_t(row)][size_t(column)];
+    gk::Sprite* cover = Cover[row][column];
+    gk::Sprite* picture = Picture[row][column];
     // Only the flat spin is reset: a card that was turned back goes on turning from where it stands.
     cover->setRotation(0);
     picture->setRotation(0);
     picture->setFlippedX(false);
     // The cover turns edge-on and vanishes; the picture comes round from edge-on behind it.
     cover->runAction(
-        gk::Sequence::create(gk::Show(), gk::RotateYTo(Turn_Time, 90), gk::Hide(), gk::RotateYTo(0, 0)));
-    picture->runAction(gk::Sequence::create(gk::Hide(), gk::RotateYTo(Turn_Time, 90), gk::Show(),
+        gk::Sequence(gk::Show(), gk::RotateYTo(Turn_Time, 90), gk::Hide(), gk::RotateYTo(0, 0)));
+    picture->runAction(gk::Sequence(gk::Hide(), gk::RotateYTo(Turn_Time, 90), gk::Show(),
                                             gk::RotateYTo(Turn_Time, 180), gk::RotateYTo(0, 0),
-                                            gk::CallFunc::create([this] { Pair_Check(); })));
+                                            gk::CallFunc([this] { Pair_Check(); })));
 }
 
 // ---------------------------------------------------------------- timed steps
@@ -159,13 +159,13 @@ void Memory_Match_View::Pair_Check() {
     if (Last_Name == Pick_Name) {
         Pair_Count += 1;
         gk::Audio::get().playEffect("MMV_Match_Done_SFX.mp3");
-        gk::Sprite* last = Picture[size_t(Last_Row)][size_t(Last_Col)];
-        gk::Sprite* pick = Picture[size_t(Pick_Row)][size_t(Pick_Col)];
-        Cover[size_t(Last_Row)][size_t(Last_Col)]->setOpacity(0);
-        Cover[size_t(Pick_Row)][size_t(Pick_Col)]->setOpacity(0);
+        gk::Sprite* last = Picture[Last_Row][Last_Col];
+        gk::Sprite* pick = Picture[Pick_Row][Pick_Col];
+        Cover[Last_Row][Last_Col]->setOpacity(0);
+        Cover[Pick_Row][Pick_Col]->setOpacity(0);
         for (gk::Sprite* picture : {last, pick})
-            picture->runAction(gk::Spawn::create(
-                gk::Sequence::create(gk::ScaleTo(0.25f, Item_Scale - 0.07f), gk::ScaleTo(0.25f, Card_Scale)),
+            picture->runAction(gk::Spawn(
+                gk::Sequence(gk::ScaleTo(0.25f, Item_Scale - 0.07f), gk::ScaleTo(0.25f, Card_Scale)),
                 gk::RotateBy(0.5f, 360)));
         Particle_Use(this, "MV_Match_Particls.plist", 0, last->getPosition(), 2, 3);
         Particle_Use(this, "MV_Match_Particls.plist", 0.2f, pick->getPosition(), 2, 3);
@@ -192,22 +192,22 @@ void Memory_Match_View::Reset_Box() {
 // Turns a mismatched card face down the other way round. Both halves of the turn pass the back of the card,
 // which the engine draws mirrored, so the cover is mirrored once more to come out the right way.
 void Memory_Match_View::Turn_Back(int row, int column, bool sound) {
-    gk::Sprite* cover = Cover[size_t(row)][size_t(column)];
-    gk::Sprite* picture = Picture[size_t(row)][size_t(column)];
+    gk::Sprite* cover = Cover[row][column];
+    gk::Sprite* picture = Picture[row][column];
     if (!cover || !picture) return;  // cell (0, 0)
-    cover->runAction(gk::Sequence::create(gk::RotateYTo(Turn_Time, -90), gk::FlipX(true), gk::Show(),
+    cover->runAction(gk::Sequence(gk::RotateYTo(Turn_Time, -90), gk::FlipX(true), gk::Show(),
                                           gk::RotateYTo(Turn_Time, -180)));
-    auto done = gk::CallFunc::create([sound] {
+    auto done = gk::CallFunc([sound] {
         if (sound) gk::Audio::get().playEffect("Ch_Girl_Oh_No.mp3");
     });
     picture->runAction(
-        gk::Sequence::create(gk::RotateYTo(Turn_Time, -90), gk::Hide(), gk::FlipX(true), std::move(done)));
+        gk::Sequence(gk::RotateYTo(Turn_Time, -90), gk::Hide(), gk::FlipX(true), std::move(done)));
 }
 
 void Memory_Match_View::Reset_All_Data() {
     for (int r = 1; r <= Row_Count; ++r)
         for (int c = 1; c <= Col_Count; ++c)
-            for (gk::Sprite* card : {Picture[size_t(r)][size_t(c)], Cover[size_t(r)][size_t(c)]}) {
+            for (gk::Sprite* card : {Picture[r][c], Cover[r][c]}) {
                 card->setFlippedX(false);
                 card->runAction(gk::EaseBackIn(gk::ScaleTo(0.5f, 0)));
             }

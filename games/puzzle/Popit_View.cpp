@@ -87,20 +87,20 @@ bool Popit_View::init() {
         shape->setPosition(float(s - 1) * 640 + 320, 418);
         shape->setVisible(s == Shape_No);
         addChild(shape);
-        Popit_Shape[size_t(s)] = shape;
+        Popit_Shape[s] = shape;
         gk::Sprite* shadow = gk::Sprite::create(Numbered("Popit_Shadow_%d.png", s));
         shadow->setPosition(shape->getContentSize().width / 2, shape->getContentSize().height / 2);
         shape->addChild(shadow, -1);
-        for (int b = 1; b <= Bubble_Count[size_t(s)]; ++b) {
+        for (int b = 1; b <= Bubble_Count[s]; ++b) {
             Color_Pass(s, b);
-            int colour = Bubble_Colour[size_t(s)][size_t(b)];
+            int colour = Bubble_Colour[s][b];
             gk::Sprite* bubble = gk::Sprite::create(Numbered("Popit_Dot_%d.png", colour));
             bubble->setScale(s <= 2 ? 0.95f : 0.8f);
             shape->addChild(bubble);
             gk::Sprite* pressed = gk::Sprite::create(Numbered("Popit_Dot_Press_%d.png", colour));
             pressed->setPosition(bubble->getContentSize().width / 2, bubble->getContentSize().height / 2);
             bubble->addChild(pressed, -1);
-            Bubble[size_t(s)][size_t(b)] = bubble;
+            Bubble[s][b] = bubble;
         }
     }
     ShapeDot_Position();
@@ -121,13 +121,13 @@ bool Popit_View::init() {
 void Popit_View::Color_Pass(int shape, int bubble) {
     for (const Colour_Range& r : Colour_Table)
         if (r.shape == shape && bubble >= r.first && bubble <= r.last)
-            Bubble_Colour[size_t(shape)][size_t(bubble)] = r.colour;
+            Bubble_Colour[shape][bubble] = r.colour;
 }
 
 void Popit_View::ShapeDot_Position() {
     for (int s = 1; s <= Shape_Total; ++s)
-        for (int b = 1; b <= Bubble_Count[size_t(s)]; ++b)
-            Bubble[size_t(s)][size_t(b)]->setPosition(Dot_Places[s][b - 1]);
+        for (int b = 1; b <= Bubble_Count[s]; ++b)
+            Bubble[s][b]->setPosition(Dot_Places[s][b - 1]);
 }
 
 // ---------------------------------------------------------------- touches
@@ -164,10 +164,10 @@ void Popit_View::onTouchMoved(gk::Touch* touch, gk::Event*) {
 }
 
 void Popit_View::Pop_Dot_Action() {
-    gk::Sprite* shape = Popit_Shape[size_t(Shape_No)];
+    gk::Sprite* shape = Popit_Shape[Shape_No];
     gk::Vec2 p = shape->convertToNodeSpace(Last_Touch);
-    for (int b = 1; b <= Bubble_Count[size_t(Shape_No)]; ++b) {
-        gk::Sprite* bubble = Bubble[size_t(Shape_No)][size_t(b)];
+    for (int b = 1; b <= Bubble_Count[Shape_No]; ++b) {
+        gk::Sprite* bubble = Bubble[Shape_No][b];
         if (bubble->getOpacity() != 255 || !Object_Touch(shape, bubble, p)) continue;
         if (Hand) Hand->Hide_All();
         gk::Audio::get().playEffect("Button_Press.mp3");
@@ -175,11 +175,11 @@ void Popit_View::Pop_Dot_Action() {
         BridgeClass::Vibrate(50);
         Particle_Use(shape, "Popit_Particle.plist", 0, bubble->getPosition(), 0, 1000);
         Pop_Count += 1;
-        if (Pop_Count == Bubble_Count[size_t(Shape_No)]) {
+        if (Pop_Count == Bubble_Count[Shape_No]) {
             Reset_Popit(Shape_No);
         } else if (shape->getNumberOfRunningActions() == 0) {
             shape->runAction(
-                gk::Sequence::create(gk::RotateTo(0.05f, -3), gk::RotateTo(0.05f, 3), gk::RotateTo(0, 0)));
+                gk::Sequence(gk::RotateTo(0.05f, -3), gk::RotateTo(0.05f, 3), gk::RotateTo(0, 0)));
         }
         return;
     }
@@ -193,14 +193,14 @@ void Popit_View::Next_Prev_Click(int direction) {
     Prev_Button->setVisible(Shape_No != 1);
     gk::Vec2 delta(direction == 2 ? -640.0f : 640.0f, 0);
     for (int s = 1; s <= Shape_Total; ++s) {
-        gk::Sprite* shape = Popit_Shape[size_t(s)];
+        gk::Sprite* shape = Popit_Shape[s];
         gk::Vec2 from = shape->getPosition();
         shape->setVisible(true);
-        shape->runAction(gk::Sequence::create(
+        shape->runAction(gk::Sequence(
             gk::ActionFloat(
                 1.0f, 0, 1,
                 [shape, from, delta](float t) { shape->setPosition(from + delta * Back_In_Out(t)); }),
-            gk::CallFunc::create([this, shape, s] { shape->setVisible(s == Shape_No); })));
+            gk::CallFunc([this, shape, s] { shape->setVisible(s == Shape_No); })));
         Refill(s, 0.5f);
     }
     BG->runAction(gk::DelayTime(1.0f));
@@ -210,15 +210,15 @@ void Popit_View::Reset_Popit(int shape) {
     Pop_Count = 0;
     gk::Audio::get().playEffect("Popit_Scale.mp3");
     Touch_Duration(1.0f);
-    gk::Sprite* toy = Popit_Shape[size_t(shape)];
+    gk::Sprite* toy = Popit_Shape[shape];
     toy->runAction(gk::ScaleTo(0.5f, -toy->getScaleX(), toy->getScaleY()));
     Refill(shape, 0.25f);
 }
 
 void Popit_View::Refill(int shape, float delay) {
-    for (int b = 1; b <= Bubble_Count[size_t(shape)]; ++b)
-        Bubble[size_t(shape)][size_t(b)]->runAction(
-            gk::Sequence::create(gk::DelayTime(delay), gk::FadeTo(0, 255)));
+    for (int b = 1; b <= Bubble_Count[shape]; ++b)
+        Bubble[shape][b]->runAction(
+            gk::Sequence(gk::DelayTime(delay), gk::FadeTo(0, 255)));
     // A finger sliding on while the shapes change pops bubbles that this refill raises again: the count
     // starts over with them, or the toy would turn over before its last bubble.
     if (shape == Shape_No) scheduleOnce([this](float) { Pop_Count = 0; }, delay, "Refill_Count");

@@ -107,7 +107,7 @@ void Smart_Shape::Create_Shape() {
                 node->setVisible(false);
                 node->setTag(-1);
                 addChild(node, 2);
-                (*slots)[size_t(g)][size_t(s)] = node;
+                (*slots)[g][s] = node;
             }
         }
     Set_Position();
@@ -121,11 +121,11 @@ void Smart_Shape::Set_Position() {
         if (node) node->removeFromParent();
         node = nullptr;
     };
-    if (s >= 3) drop(Shape_Outline[A][size_t(s - 2)]);
-    if (s >= 7) drop(Shape_Outline[B][size_t(s - 2)]);
+    if (s >= 3) drop(Shape_Outline[A][s - 2]);
+    if (s >= 7) drop(Shape_Outline[B][s - 2]);
     if (s == 3 || s == 5 || s == 7 || s == 9)
         for (auto& group : Trail)
-            if (gk::ParticleSystem* trail = group[size_t(s - 1)]) trail->stopSystem();
+            if (gk::ParticleSystem* trail = group[s - 1]) trail->stopSystem();
     if (s >= 5) {
         Random_Shape_Color();
     } else {
@@ -141,23 +141,23 @@ void Smart_Shape::Set_Position() {
         layout = {{{r[0], r[1]}, {r[2], r[3]}}};
     }
     for (int g = A; g < groups; ++g) {
-        const Pair_Layout& pair = layout[size_t(g)];
-        gk::Sprite* outline = Shape_Outline[size_t(g)][size_t(s)];
-        gk::Sprite* piece = Shape_Piece[size_t(g)][size_t(s)];
+        const Pair_Layout& pair = layout[g];
+        gk::Sprite* outline = Shape_Outline[g][s];
+        gk::Sprite* piece = Shape_Piece[g][s];
         outline->setPosition(pair.outline);
         piece->setPosition(pair.piece);
         if (pair.drift <= 0) continue;
         gk::ParticleSystem* trail =
-            gk::ParticleSystem::create(Numbered("FogParticle_%d.plist", Shape_Kind[size_t(g)]));
+            gk::ParticleSystem::create(Numbered("FogParticle_%d.plist", Shape_Kind[g]));
         trail->setScale(2.5f);
         piece->addChild(trail, -1);
-        Trail[size_t(g)][size_t(s)] = trail;
+        Trail[g][s] = trail;
         Place_Trail(g, s, pair.far - pair.piece);
-        piece->runAction(gk::RepeatForever(gk::Sequence::create(
+        piece->runAction(gk::RepeatForever(gk::Sequence(
             gk::MoveTo(pair.drift, pair.far),
-            gk::CallFunc::create([this, g, s, pair] { Place_Trail(g, s, pair.piece - pair.far); }),
+            gk::CallFunc([this, g, s, pair] { Place_Trail(g, s, pair.piece - pair.far); }),
             gk::MoveTo(pair.drift, pair.piece),
-            gk::CallFunc::create([this, g, s, pair] { Place_Trail(g, s, pair.far - pair.piece); }))));
+            gk::CallFunc([this, g, s, pair] { Place_Trail(g, s, pair.far - pair.piece); }))));
     }
     if (s >= 5) Shape_Set_Image();
 
@@ -165,8 +165,8 @@ void Smart_Shape::Set_Position() {
     const int pops = 2 * groups;
     for (int i = 0; i < pops; ++i) {
         auto& slots = i % 2 == 0 ? Shape_Piece : Shape_Outline;
-        gk::Sprite* node = slots[size_t(i / 2)][size_t(s)];
-        node->runAction(gk::Sequence::create(gk::DelayTime(0.25f * float(i)), gk::Show(),
+        gk::Sprite* node = slots[i / 2][s];
+        node->runAction(gk::Sequence(gk::DelayTime(0.25f * float(i)), gk::Show(),
                                              gk::ScaleTo(0.1f, Pop_Scale), gk::ScaleTo(0.1f, Shape_Scale)));
         scheduleOnce([](float) { gk::Audio::get().playEffect("tap.mp3"); }, 0.25f * float(i),
                      Numbered("Pop_Sound_%d", i));
@@ -194,15 +194,15 @@ void Smart_Shape::Random3_Shape_Color() {
 void Smart_Shape::Shape_Set_Image() {
     const int s = Group_Stage[A];
     for (int g = A; g < Groups_In(s); ++g) {
-        int kind = Shape_Kind[size_t(g)], colour = Shape_Colour[size_t(g)];
-        Shape_Outline[size_t(g)][size_t(s)]->setTexture(Numbered("SS_SetShape_%d_%d.png", kind, colour));
-        Shape_Piece[size_t(g)][size_t(s)]->setTexture(Numbered("SS_ThumbShape_%d_%d.png", kind, colour));
+        int kind = Shape_Kind[g], colour = Shape_Colour[g];
+        Shape_Outline[g][s]->setTexture(Numbered("SS_SetShape_%d_%d.png", kind, colour));
+        Shape_Piece[g][s]->setTexture(Numbered("SS_ThumbShape_%d_%d.png", kind, colour));
     }
 }
 
 // The trail sits behind the piece for the direction it is now moving in (the piece's own coordinates).
 void Smart_Shape::Place_Trail(int group, int stage, gk::Vec2 towards) {
-    gk::ParticleSystem* trail = Trail[size_t(group)][size_t(stage)];
+    gk::ParticleSystem* trail = Trail[group][stage];
     if (!trail) return;
     const bool wide = stage == 2;
     if (std::fabs(towards.x) >= std::fabs(towards.y)) {
@@ -219,8 +219,8 @@ void Smart_Shape::Place_Trail(int group, int stage, gk::Vec2 towards) {
 // ---------------------------------------------------------------- touches
 
 gk::Sprite* Smart_Shape::Current_Piece(int group) const {
-    int s = Group_Stage[size_t(group)];
-    return s >= 1 && s <= Last_Stage ? Shape_Piece[size_t(group)][size_t(s)] : nullptr;
+    int s = Group_Stage[group];
+    return s >= 1 && s <= Last_Stage ? Shape_Piece[group][s] : nullptr;
 }
 
 bool Smart_Shape::onTouchBegan(gk::Touch* touch, gk::Event*) {
@@ -233,9 +233,9 @@ bool Smart_Shape::onTouchBegan(gk::Touch* touch, gk::Event*) {
             continue;
         Drag_Group = g + 1;
         Click_Common_Action(
-            piece, Numbered("SS_ThumbShape_%d_%d.png", Shape_Kind[size_t(g)], Shape_Colour[size_t(g)]), at);
+            piece, Numbered("SS_ThumbShape_%d_%d.png", Shape_Kind[g], Shape_Colour[g]), at);
         Tool->setScale(Shape_Scale);
-        if (gk::ParticleSystem* trail = Trail[size_t(g)][size_t(Group_Stage[size_t(g)])]) trail->stopSystem();
+        if (gk::ParticleSystem* trail = Trail[g][Group_Stage[g]]) trail->stopSystem();
         break;
     }
     return true;
@@ -252,35 +252,35 @@ void Smart_Shape::onTouchEnded(gk::Touch*, gk::Event*) {
 }
 
 void Smart_Shape::Fit_Test(int group) {
-    gk::Sprite* outline = Shape_Outline[size_t(group)][size_t(Group_Stage[size_t(group)])];
+    gk::Sprite* outline = Shape_Outline[group][Group_Stage[group]];
     if (!outline || !outline->isVisible()) return;
     gk::Vec2 a = Tool->getBoundingBox().center(), b = outline->getBoundingBox().center();
     if (Within_Reach(a, b, 2 * Fit_Half)) Fitted(group);
 }
 
 void Smart_Shape::Fitted(int group) {
-    const int s = Group_Stage[size_t(group)];
+    const int s = Group_Stage[group];
     Touch_Disable();
     if (STN) STN->Show_All_Btn();
     Tool_Busy = false;
     Drag_Group = 0;
     BridgeClass::Vibrate(45);
 
-    gk::Sprite* piece = Shape_Piece[size_t(group)][size_t(s)];
+    gk::Sprite* piece = Shape_Piece[group][s];
     piece->stopAllActions();
     piece->setTag(1);
     gk::Audio::get().playEffect("RightSound.mp3");
     Tool->setVisible(false);
 
-    gk::Sprite* outline = Shape_Outline[size_t(group)][size_t(s)];
+    gk::Sprite* outline = Shape_Outline[group][s];
     outline->setTexture(
-        Numbered("SS_SetShapeZoom_%d_%d.png", Shape_Kind[size_t(group)], Shape_Colour[size_t(group)]));
+        Numbered("SS_SetShapeZoom_%d_%d.png", Shape_Kind[group], Shape_Colour[group]));
     outline->stopAllActions();
     outline->setScale(Zoom_From);
     outline->setLocalZOrder(1);
     outline->runAction(gk::ScaleTo(1, Zoom_To));
 
-    Group_Stage[size_t(group)] += 1;
+    Group_Stage[group] += 1;
     // The later groups join when group A reaches their first stage.
     if (group == A && Group_Stage[A] == 5) Group_Stage[B] = 5;
     if (group == A && Group_Stage[A] == 9) Group_Stage[C] = 9;
@@ -289,12 +289,12 @@ void Smart_Shape::Fitted(int group) {
 
 void Smart_Shape::Tool_End() {
     gk::Sprite* piece = Current_Piece(Drag_Group - 1);
-    gk::ParticleSystem* trail = Trail[size_t(Drag_Group - 1)][size_t(Group_Stage[size_t(Drag_Group - 1)])];
+    gk::ParticleSystem* trail = Trail[Drag_Group - 1][Group_Stage[Drag_Group - 1]];
     gk::Audio::get().playEffect("WrongSound.mp3");
     // The tool stands on its bottom edge; the piece is centred: land the copy over the piece.
     gk::Vec2 home = piece->getPosition() - gk::Vec2(0, Tool->getBoundingBox().size.height / 2);
-    Tool->runAction(gk::Sequence::create(gk::MoveTo(0.3f, home), gk::Hide()));
-    piece->runAction(gk::Sequence::create(gk::DelayTime(0.3f), gk::Show(), gk::CallFunc::create([trail] {
+    Tool->runAction(gk::Sequence(gk::MoveTo(0.3f, home), gk::Hide()));
+    piece->runAction(gk::Sequence(gk::DelayTime(0.3f), gk::Show(), gk::CallFunc([trail] {
                                               if (trail) trail->resetSystem();
                                           })));
     Reset_Began();

@@ -11,7 +11,7 @@ TEST_F(ActionTest, RelativeMovesInASequenceEndExactlyAtTheirSum) {
     auto* n = Node::create();
     scene_->addChild(n);
     n->setPosition(100, 200);
-    n->runAction(Sequence::create(MoveBy(0.35f, {10.3f, 0}), MoveBy(0.1f, {-3.1f, 7.7f}), DelayTime(0.05f),
+    n->runAction(Sequence(MoveBy(0.35f, {10.3f, 0}), MoveBy(0.1f, {-3.1f, 7.7f}), DelayTime(0.05f),
                                   MoveBy(0.27f, {1.0f, -0.4f})));
     seconds(2);
     EXPECT_FLOAT_EQ(n->getPositionX(), 100 + 10.3f - 3.1f + 1.0f);
@@ -33,8 +33,8 @@ TEST_F(ActionTest, RepeatCountsAndForever) {
     auto* n = Node::create();
     scene_->addChild(n);
     int calls = 0;
-    n->runAction(Repeat::create(Sequence::create(DelayTime(0.1f), CallFunc::create([&] { ++calls; })), 5));
-    n->runAction(Repeat::create(MoveBy(0.1f, {1, 0}), 3));
+    n->runAction(Repeat(Sequence(DelayTime(0.1f), CallFunc([&] { ++calls; })), 5));
+    n->runAction(Repeat(MoveBy(0.1f, {1, 0}), 3));
     seconds(2);
     EXPECT_EQ(calls, 5);
     EXPECT_FLOAT_EQ(n->getPositionX(), 3);
@@ -42,7 +42,7 @@ TEST_F(ActionTest, RepeatCountsAndForever) {
 
     // A count of -1 is forever, and a forever action counts as running: the game uses it as a lock.
     int ticks = 0;
-    n->runAction(Repeat::create(Sequence::create(DelayTime(0.5f), CallFunc::create([&] { ++ticks; })), -1));
+    n->runAction(Repeat(Sequence(DelayTime(0.5f), CallFunc([&] { ++ticks; })), -1));
     seconds(10);
     EXPECT_EQ(ticks, 20);
     EXPECT_EQ(n->getNumberOfRunningActions(), 1);
@@ -80,8 +80,8 @@ TEST_F(ActionTest, FadeKeepsExactOpacityAndCallbacksFireInOrder) {
     scene_->addChild(b);
     std::vector<char> order;
     // b received its first action before a, so b's callbacks come first in a shared frame.
-    b->runAction(Sequence::create(DelayTime(0.5f), CallFunc::create([&] { order.push_back('b'); })));
-    a->runAction(Sequence::create(FadeTo(0.5f, 254), CallFunc::create([&] { order.push_back('a'); })));
+    b->runAction(Sequence(DelayTime(0.5f), CallFunc([&] { order.push_back('b'); })));
+    a->runAction(Sequence(FadeTo(0.5f, 254), CallFunc([&] { order.push_back('a'); })));
     seconds(1);
     EXPECT_EQ(a->getOpacity(), 254);
     EXPECT_EQ(order, (std::vector<char>{'b', 'a'}));
@@ -91,8 +91,8 @@ TEST_F(ActionTest, StoppingFromInsideItsOwnSequence) {
     auto* n = Node::create();
     scene_->addChild(n);
     int after = 0;
-    n->runAction(Sequence::create(CallFunc::create([n] { n->stopAllActions(); }),
-                                  CallFunc::create([&] { ++after; }), MoveBy(1, {50, 0})));
+    n->runAction(Sequence(CallFunc([n] { n->stopAllActions(); }),
+                                  CallFunc([&] { ++after; }), MoveBy(1, {50, 0})));
     seconds(2);
     EXPECT_EQ(after, 0);
     EXPECT_EQ(n->getPositionX(), 0);
@@ -100,8 +100,8 @@ TEST_F(ActionTest, StoppingFromInsideItsOwnSequence) {
     auto* m = Node::create();
     scene_->addChild(m);
     Action* self = nullptr;
-    self = m->runAction(Sequence::create(DelayTime(0.1f), CallFunc::create([&] { m->stopAction(self); }),
-                                         CallFunc::create([&] { ++after; })));
+    self = m->runAction(Sequence(DelayTime(0.1f), CallFunc([&] { m->stopAction(self); }),
+                                         CallFunc([&] { ++after; })));
     seconds(1);
     EXPECT_EQ(after, 0);
     EXPECT_EQ(m->getNumberOfRunningActions(), 0);
@@ -111,7 +111,7 @@ TEST_F(ActionTest, RemovedNodeRunsNoMoreCallbacks) {
     auto* n = Node::create();
     scene_->addChild(n);
     int fired = 0;
-    n->runAction(Sequence::create(DelayTime(0.2f), CallFunc::create([&] { ++fired; })));
+    n->runAction(Sequence(DelayTime(0.2f), CallFunc([&] { ++fired; })));
     n->scheduleOnce([&](float) { ++fired; }, 0.3f, "later");
     n->schedule([&](float) { ++fired; }, 0.1f, "tick");
     Handle<Node> h(n);
@@ -123,7 +123,7 @@ TEST_F(ActionTest, RemovedNodeRunsNoMoreCallbacks) {
     // Removed by its own sequence: the rest of the sequence does not run.
     auto* m = Node::create();
     scene_->addChild(m);
-    m->runAction(Sequence::create(DelayTime(0.1f), RemoveSelf(), CallFunc::create([&] { ++fired; })));
+    m->runAction(Sequence(DelayTime(0.1f), RemoveSelf(), CallFunc([&] { ++fired; })));
     seconds(1);
     EXPECT_EQ(fired, 0);
     EXPECT_EQ(scene_->getChildrenCount(), 0u);
@@ -132,7 +132,7 @@ TEST_F(ActionTest, RemovedNodeRunsNoMoreCallbacks) {
 TEST_F(ActionTest, FrameAnimationAndJumpsLandWhereTheySay) {
     auto* n = Node::create();
     scene_->addChild(n);
-    n->runAction(Sequence::create(JumpBy(0.6f, {30, 0}, 50, 3), JumpTo(0.4f, {-5, 5}, 20, 1)));
+    n->runAction(Sequence(JumpBy(0.6f, {30, 0}, 50, 3), JumpTo(0.4f, {-5, 5}, 20, 1)));
     float highest = 0;
     for (int i = 0; i < 30; ++i) {
         frames(1);

@@ -51,7 +51,7 @@ TEST_F(DrawingTest, RadialTimerSweepsClockwiseFromTwelve) {
 TEST_F(DrawingTest, ProgressActionsMoveThePercentage) {
     auto* t = ProgressTimer::create("nothing.png");  // missing: inert but still counts
     scene_->addChild(t);
-    t->runAction(Sequence::create(ProgressTo(1, 100), ProgressFromTo(0.5f, 80, 20)));
+    t->runAction(Sequence(ProgressTo(1, 100), ProgressFromTo(0.5f, 80, 20)));
     seconds(0.5);
     EXPECT_NEAR(t->getPercentage(), 50, 1);
     seconds(0.45);

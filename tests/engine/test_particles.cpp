@@ -82,7 +82,7 @@ TEST_F(ParticleTest, EndlessSystemKeepsEmittingAndReportsAFiniteDuration) {
 
     // The usual "wait the duration plus a second, then remove" pattern ends in reasonable time.
     Handle<Node> h(p);
-    p->runAction(Sequence::create(DelayTime(p->getDuration() + 1), RemoveSelf()));
+    p->runAction(Sequence(DelayTime(p->getDuration() + 1), RemoveSelf()));
     seconds(2.6);
     EXPECT_FALSE(h);
 }

@@ -75,7 +75,7 @@ TEST_F(ReliabilityTest, AStopSignalEndsAWaitAtTheNextFrame) {
     installStopSignals();
     auto* n = Node::create();
     director()->getRunningScene()->addChild(n);
-    n->runAction(Sequence::create(DelayTime(1.0f), CallFunc::create([] { std::raise(SIGTERM); })));
+    n->runAction(Sequence(DelayTime(1.0f), CallFunc([] { std::raise(SIGTERM); })));
     double before = director()->getTime();
     std::string error;
     EXPECT_TRUE(driver().runScript("wait 100\ntap 1 1\nwait 100\n", error)) << error;
