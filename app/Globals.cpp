@@ -33,10 +33,11 @@ bool Unlock_Item = false;
 float Full_Ad_CNT = 0;
 float Full_AD_Delay = 0;
 
-#define GK_HANDLES(X)                                                                                        \
-    X(FUV)                                                                                                   \
-    X(CK)                                                                                                    \
-    X(VM) X(CE) X(Donut) X(Pop) X(SS) X(FMV) X(FSMV) X(HAB) X(CM) X(MMV) X(Popit) X(JV) X(EMV) X(BS) X(DCCV) \
+#define GK_HANDLES(X)                                                                                  \
+    X(FUV)                                                                                             \
+    X(CK)                                                                                              \
+    X(VM)                                                                                              \
+    X(CE) X(Donut) X(Pop) X(SS) X(FMV) X(FSMV) X(HAB) X(CM) X(MMV) X(Popit) X(JV) X(EMV) X(BS) X(DCCV) \
         X(FOOV) X(Musical) X(FCV) X(MPV) X(HP) X(URV) X(Phone) X(MV) X(DV) X(DVT)
 
 Setting_Panel* MS_STN = nullptr;
@@ -48,7 +49,9 @@ GK_HANDLES(GK_DEFINE_HANDLES)
 namespace {
 // A handle may dangle, so it is never followed; only whether it is set is shown (an address would differ
 // from run to run and break replays).
-nlohmann::json handle(const void* p) { return p != nullptr; }
+nlohmann::json handle(const void* p) {
+    return p != nullptr;
+}
 nlohmann::json intArray(const int (&a)[30]) {
     nlohmann::json out = nlohmann::json::array();
     for (int v : a) out.push_back(v);

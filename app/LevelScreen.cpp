@@ -217,8 +217,7 @@ void LevelScreen::Turn_Page(int page, gk::Button* arrow, float dx) {
         arrow->stopActionByTag(kShakeTag);
         arrow->setPosition(arrow == Next_Arrow ? kNextX : kPrevX, kArrowY);
     }
-    auto shake =
-        gk::Repeat(gk::Sequence(gk::MoveBy(0.1f, {dx, 0}), gk::MoveBy(0.1f, {-dx, 0})), 2);
+    auto shake = gk::Repeat(gk::Sequence(gk::MoveBy(0.1f, {dx, 0}), gk::MoveBy(0.1f, {-dx, 0})), 2);
     shake->setTag(kShakeTag);
     arrow->runAction(shake);
     BridgeClass::Vibrate(kVibrateMs);
@@ -239,8 +238,7 @@ void LevelScreen::Level_Thumb_Click(gk::Ref* sender, gk::TouchEventType type) {
     BG->runAction(gk::DelayTime(kLockSeconds));
     Click_Particle->setPosition(Position_In(thumb, this));
     Click_Particle->resetSystem();
-    thumb->runAction(
-        gk::Sequence(gk::ScaleTo(0.15f, Item_Scale - 0.1f), gk::ScaleTo(0.15f, Item_Scale)));
+    thumb->runAction(gk::Sequence(gk::ScaleTo(0.15f, Item_Scale - 0.1f), gk::ScaleTo(0.15f, Item_Scale)));
     scheduleOnce([this](float) { Replace_Scene(); }, kStartDelay, "Replace_Scene");
 }
 
@@ -281,8 +279,7 @@ void LevelScreen::Enter_Effect() {
         std::vector<gk::ActionPtr> steps;
         for (const Wobble_Step& s : kWobble) steps.push_back(gk::ScaleTo(kWobbleStep, s.fx * sx, s.fy * sy));
         float wait = 1.0f + float(gk::random::platform32() & 1u);
-        thumb->runAction(
-            gk::Sequence(gk::DelayTime(wait), gk::RepeatForever(gk::Sequence(steps))));
+        thumb->runAction(gk::Sequence(gk::DelayTime(wait), gk::RepeatForever(gk::Sequence(steps))));
     }
     if (PLAY_LEVEL_COUNT >= 4) {
         PLAY_LEVEL_COUNT = 0;

@@ -156,8 +156,8 @@ bool Loading_Screen::init() {
     Phone_Shadow->setPosition(320, 408);
     Fitted->addChild(Phone_Shadow);
     // The shadow shrinks while the phone is in the air, in step with its hops.
-    Phone_Shadow->runAction(gk::RepeatForever(
-        gk::Sequence(gk::ScaleTo(0.25f, 0.5f, 0.6f), gk::ScaleTo(0.25f, Item_Scale))));
+    Phone_Shadow->runAction(
+        gk::RepeatForever(gk::Sequence(gk::ScaleTo(0.25f, 0.5f, 0.6f), gk::ScaleTo(0.25f, Item_Scale))));
 
     Phone = gk::Sprite::create("LD_Phone.png");
     Phone->setScale(Item_Scale);

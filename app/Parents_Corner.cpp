@@ -385,17 +385,16 @@ bool Rest_Screen::init() {
     unicorn->setPosition(325, 230);
     unicorn->setColor(gk::Color3B(150, 150, 200));
     addChild(unicorn, 1);
-    unicorn->runAction(gk::RepeatForever(
-        gk::Sequence(gk::ScaleTo(2.0f, 0.6f, 0.62f), gk::ScaleTo(2.0f, 0.6f, 0.6f))));
+    unicorn->runAction(
+        gk::RepeatForever(gk::Sequence(gk::ScaleTo(2.0f, 0.6f, 0.62f), gk::ScaleTo(2.0f, 0.6f, 0.6f))));
     for (int i = 0; i < 3; ++i) {
         auto* z = gk::Sprite::create("PC_Sleep_Z.png");
         z->setOpacity(0);
         z->setPosition(420, 560);
         addChild(z, 2);
-        z->runAction(gk::RepeatForever(
-            gk::Sequence(gk::DelayTime(1.0f * float(i)), gk::Place({420, 560}), gk::FadeIn(0.3f),
-                                 gk::Spawn(gk::MoveBy(2.4f, {60, 160}), gk::FadeOut(2.4f)),
-                                 gk::DelayTime(3.0f - float(i)))));
+        z->runAction(gk::RepeatForever(gk::Sequence(
+            gk::DelayTime(1.0f * float(i)), gk::Place({420, 560}), gk::FadeIn(0.3f),
+            gk::Spawn(gk::MoveBy(2.4f, {60, 160}), gk::FadeOut(2.4f)), gk::DelayTime(3.0f - float(i)))));
     }
     Grownups_Btn = gk::Sprite::create("PC_Grownups.png");
     Grownups_Btn->setName("Rest_Grownups");

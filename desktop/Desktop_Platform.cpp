@@ -129,8 +129,7 @@ class Reward_Interlude : public gk::LayerColor {
             gk::Label::createWithTTF(std::to_string(int(seconds + 0.5f)), "MilkyNice-Clean.ttf", 110);
         count->setPosition(320, 480);
         addChild(count);
-        count->runAction(
-            gk::RepeatForever(gk::Sequence(gk::ScaleTo(0.5f, 1.15f), gk::ScaleTo(0.5f, 1.0f))));
+        count->runAction(gk::RepeatForever(gk::Sequence(gk::ScaleTo(0.5f, 1.15f), gk::ScaleTo(0.5f, 1.0f))));
         auto& input = gk::Director::getInstance()->input();
         auto touch = gk::TouchOneByOneListener::create();
         touch->setSwallowTouches(true);

@@ -15,7 +15,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // An interval action defined by two lambdas: what to read at start and what to do at time t.
 class Lambda : public ActionInterval {
-public:
+  public:
     using Start = std::function<void(Node*)>;
     using Update = std::function<void(Node*, float)>;
     Lambda(float d, Start s, Update u) : ActionInterval(d), start_(std::move(s)), update_(std::move(u)) {}
@@ -27,7 +27,7 @@ public:
         if (update_ && target_) update_(target_, t);
     }
 
-private:
+  private:
     Start start_;
     Update update_;
 };
@@ -56,7 +56,9 @@ uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
 
 // ---------------------------------------------------------------- base
 
-void Action::startWithTarget(Node* target) { target_ = target; }
+void Action::startWithTarget(Node* target) {
+    target_ = target;
+}
 
 void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -75,7 +77,9 @@ void ActionInterval::step(float dt) {
 
 // ---------------------------------------------------------------- instants
 
-ActionPtr CallFunc(std::function<void()> fn) { return std::make_shared<CallFuncAction>(std::move(fn)); }
+ActionPtr CallFunc(std::function<void()> fn) {
+    return std::make_shared<CallFuncAction>(std::move(fn));
+}
 
 void CallFuncAction::update(float) {
     if (called_) return;
@@ -83,7 +87,9 @@ void CallFuncAction::update(float) {
     if (fn_) fn_();
 }
 
-ActionPtr CallFuncN(std::function<void(Node*)> fn) { return instant(std::move(fn)); }
+ActionPtr CallFuncN(std::function<void(Node*)> fn) {
+    return instant(std::move(fn));
+}
 ActionPtr Show() {
     return instant([](Node* n) { n->setVisible(true); });
 }
@@ -108,7 +114,9 @@ ActionPtr FlipY(bool f) {
 
 // ---------------------------------------------------------------- intervals
 
-ActionPtr DelayTime(float d) { return lambda(d, nullptr, nullptr); }
+ActionPtr DelayTime(float d) {
+    return lambda(d, nullptr, nullptr);
+}
 
 ActionPtr MoveTo(float d, Vec2 to) {
     auto from = std::make_shared<Vec2>();
@@ -134,7 +142,9 @@ ActionPtr MoveBy(float d, Vec2 delta) {
         });
 }
 
-ActionPtr ScaleTo(float d, float s) { return ScaleTo(d, s, s); }
+ActionPtr ScaleTo(float d, float s) {
+    return ScaleTo(d, s, s);
+}
 ActionPtr ScaleTo(float d, float sx, float sy) {
     auto from = std::make_shared<Vec2>();
     return lambda(
@@ -146,7 +156,9 @@ ActionPtr ScaleTo(float d, float sx, float sy) {
                 n->setScale(from->x + (sx - from->x) * t, from->y + (sy - from->y) * t);
         });
 }
-ActionPtr ScaleBy(float d, float s) { return ScaleBy(d, s, s); }
+ActionPtr ScaleBy(float d, float s) {
+    return ScaleBy(d, s, s);
+}
 ActionPtr ScaleBy(float d, float sx, float sy) {
     auto from = std::make_shared<Vec2>();
     return lambda(
@@ -190,10 +202,18 @@ ActionPtr rotateBy(float d, float deg, bool aboutY) {
 }
 }  // namespace
 
-ActionPtr RotateTo(float d, float deg) { return rotateTo(d, deg, false); }
-ActionPtr RotateBy(float d, float deg) { return rotateBy(d, deg, false); }
-ActionPtr RotateYTo(float d, float deg) { return rotateTo(d, deg, true); }
-ActionPtr RotateYBy(float d, float deg) { return rotateBy(d, deg, true); }
+ActionPtr RotateTo(float d, float deg) {
+    return rotateTo(d, deg, false);
+}
+ActionPtr RotateBy(float d, float deg) {
+    return rotateBy(d, deg, false);
+}
+ActionPtr RotateYTo(float d, float deg) {
+    return rotateTo(d, deg, true);
+}
+ActionPtr RotateYBy(float d, float deg) {
+    return rotateBy(d, deg, true);
+}
 
 ActionPtr FadeTo(float d, uint8_t opacity) {
     auto from = std::make_shared<uint8_t>(255);
@@ -201,15 +221,20 @@ ActionPtr FadeTo(float d, uint8_t opacity) {
         d, [from](Node* n) { *from = n->getOpacity(); },
         [from, opacity](Node* n, float t) { n->setOpacity(lerpByte(*from, opacity, t)); });
 }
-ActionPtr FadeIn(float d) { return FadeTo(d, 255); }
-ActionPtr FadeOut(float d) { return FadeTo(d, 0); }
+ActionPtr FadeIn(float d) {
+    return FadeTo(d, 255);
+}
+ActionPtr FadeOut(float d) {
+    return FadeTo(d, 0);
+}
 
 ActionPtr TintTo(float d, Color3B c) {
     auto from = std::make_shared<Color3B>();
     return lambda(
         d, [from](Node* n) { *from = n->getColor(); },
         [from, c](Node* n, float t) {
-            n->setColor(Color3B(lerpByte(from->r, c.r, t), lerpByte(from->g, c.g, t), lerpByte(from->b, c.b, t)));
+            n->setColor(
+                Color3B(lerpByte(from->r, c.r, t), lerpByte(from->g, c.g, t), lerpByte(from->b, c.b, t)));
         });
 }
 
@@ -276,7 +301,8 @@ ActionPtr Blink(float d, int blinks) {
 }
 
 ActionPtr ActionFloat(float d, float from, float to, std::function<void(float)> fn) {
-    return lambda(d, nullptr, [from, to, fn](Node*, float t) { fn(t == 1.0f ? to : from + (to - from) * t); });
+    return lambda(d, nullptr,
+                  [from, to, fn](Node*, float t) { fn(t == 1.0f ? to : from + (to - from) * t); });
 }
 
 // ---------------------------------------------------------------- frame animation
@@ -445,7 +471,9 @@ ActionPtr Repeat(ActionPtr inner, int times) {
     return r;
 }
 
-ActionPtr RepeatForever(ActionPtr inner) { return Repeat(std::move(inner), -1); }
+ActionPtr RepeatForever(ActionPtr inner) {
+    return Repeat(std::move(inner), -1);
+}
 
 void RepeatAction::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -513,7 +541,7 @@ float backOut(float t) {
 
 namespace {
 class Ease : public ActionInterval {
-public:
+  public:
     Ease(ActionPtr inner, std::function<float(float)> f)
         : ActionInterval(inner ? inner->getDuration() : 0),
           any_(inner),
@@ -540,7 +568,7 @@ public:
         }
     }
 
-private:
+  private:
     ActionPtr any_;
     std::shared_ptr<ActionInterval> inner_;
     std::function<float(float)> f_;
@@ -548,10 +576,15 @@ private:
 };
 }  // namespace
 
-ActionPtr EaseBackIn(ActionPtr inner) { return std::make_shared<Ease>(std::move(inner), easing::backIn); }
-ActionPtr EaseBackOut(ActionPtr inner) { return std::make_shared<Ease>(std::move(inner), easing::backOut); }
+ActionPtr EaseBackIn(ActionPtr inner) {
+    return std::make_shared<Ease>(std::move(inner), easing::backIn);
+}
+ActionPtr EaseBackOut(ActionPtr inner) {
+    return std::make_shared<Ease>(std::move(inner), easing::backOut);
+}
 ActionPtr EaseIn(ActionPtr inner, float rate) {
-    return std::make_shared<Ease>(std::move(inner), [rate](float t) { return t >= 1 ? 1.0f : std::pow(t, rate); });
+    return std::make_shared<Ease>(std::move(inner),
+                                  [rate](float t) { return t >= 1 ? 1.0f : std::pow(t, rate); });
 }
 ActionPtr EaseOut(ActionPtr inner, float rate) {
     return std::make_shared<Ease>(std::move(inner),

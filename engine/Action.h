@@ -19,7 +19,7 @@ class Action;
 using ActionPtr = std::shared_ptr<Action>;
 
 class Action {
-public:
+  public:
     virtual ~Action() = default;
     // Called when the action (re)starts on a node.
     virtual void startWithTarget(Node* target);
@@ -42,7 +42,7 @@ public:
     void setRunState(std::shared_ptr<RunState> r) { run_ = std::move(r); }
     const std::shared_ptr<RunState>& runState() const { return run_; }
 
-protected:
+  protected:
     Node* target_ = nullptr;
     int tag_ = -1;
     std::shared_ptr<RunState> run_;
@@ -50,18 +50,20 @@ protected:
 
 // An action with a duration that maps normalised time 0..1 through update(t).
 class ActionInterval : public Action {
-public:
+  public:
     explicit ActionInterval(float d) : duration_(d < 0 ? 0 : d) {}
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return stepped_ && elapsed_ >= duration_; }
     float getDuration() const override { return duration_; }
-    double remaining() const override { return stepped_ && elapsed_ >= duration_ ? 0.0 : duration_ - elapsed_; }
+    double remaining() const override {
+        return stepped_ && elapsed_ >= duration_ ? 0.0 : duration_ - elapsed_;
+    }
     double getElapsed() const { return elapsed_; }
     // t in 0..1; t = 1 exactly at the end.
     virtual void update(float t) = 0;
 
-protected:
+  protected:
     float duration_;
     double elapsed_ = 0;
     bool stepped_ = false;
@@ -69,11 +71,11 @@ protected:
 
 // ---- instant actions ----
 class CallFuncAction : public ActionInterval {
-public:
+  public:
     explicit CallFuncAction(std::function<void()> fn) : ActionInterval(0), fn_(std::move(fn)) {}
     void update(float t) override;
 
-private:
+  private:
     std::function<void()> fn_;
     bool called_ = false;
     void startWithTarget(Node* n) override {
@@ -132,7 +134,7 @@ ActionPtr Animate(std::shared_ptr<Animation> anim);
 
 // ---- composition ----
 class SequenceAction : public Action {
-public:
+  public:
     friend ActionPtr Sequence(std::vector<ActionPtr> actions);
     void startWithTarget(Node* target) override;
     void step(float dt) override;
@@ -140,7 +142,7 @@ public:
     float getDuration() const override;
     double remaining() const override;
 
-private:
+  private:
     std::vector<ActionPtr> actions_;
     size_t index_ = 0;
     bool childStarted_ = false;
@@ -152,7 +154,7 @@ ActionPtr Sequence(ActionPtr first, A... rest) {
 }
 
 class SpawnAction : public Action {
-public:
+  public:
     friend ActionPtr Spawn(std::vector<ActionPtr> actions);
     void startWithTarget(Node* target) override;
     void step(float dt) override;
@@ -160,7 +162,7 @@ public:
     float getDuration() const override;
     double remaining() const override;
 
-private:
+  private:
     std::vector<ActionPtr> actions_;
 };
 ActionPtr Spawn(std::vector<ActionPtr> actions);
@@ -171,7 +173,7 @@ ActionPtr Spawn(ActionPtr first, A... rest) {
 
 // Repeats an action `times` times; -1 repeats forever.
 class RepeatAction : public Action {
-public:
+  public:
     friend ActionPtr Repeat(ActionPtr inner, int times);
     void startWithTarget(Node* target) override;
     void step(float dt) override;
@@ -179,7 +181,7 @@ public:
     float getDuration() const override;
     double remaining() const override;
 
-private:
+  private:
     ActionPtr inner_;
     int times_ = 1;
     int done_ = 0;

@@ -13,7 +13,7 @@
 namespace gk {
 
 class ActionManager {
-public:
+  public:
     Action* add(Node* target, ActionPtr action);
     void removeAll(Node* target);
     void remove(Node* target, Action* action);
@@ -27,7 +27,7 @@ public:
     void setDeferNew(bool d) { deferNew_ = d; }
     void clear();
 
-private:
+  private:
     struct Running {
         ActionPtr action;
         bool fresh = true;

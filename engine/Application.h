@@ -4,7 +4,7 @@
 namespace gk {
 
 class Application {
-public:
+  public:
     virtual ~Application() = default;
     // Once, when the window (or the headless surface) exists; runs the first scene.
     virtual bool onLaunch() = 0;

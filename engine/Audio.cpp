@@ -344,7 +344,8 @@ unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, floa
         reportOnce(file, "is not among the content files");
     } else {
         if (nextId_ == 0) nextId_ = 1;  // after wrap-around: 0 stays "nothing"
-        if (ensure(backend_).play(nextId_, path, loop, pitch, pan, gain, heardEffectsVolume())) id = nextId_++;
+        if (ensure(backend_).play(nextId_, path, loop, pitch, pan, gain, heardEffectsVolume()))
+            id = nextId_++;
     }
     nlohmann::json entry = {{"op", "play"},   {"file", file}, {"id", id},     {"loop", loop},
                             {"pitch", pitch}, {"pan", pan},   {"gain", gain}, {"volume", effectsVolume_}};
@@ -388,7 +389,8 @@ void Audio::playBackgroundMusic(const std::string& file, bool loop) {
     // Asking for another track ends the old one even when the new one cannot play.
     musicPlaying_ = ok;
     musicFile_ = ok ? file : std::string();
-    nlohmann::json entry = {{"op", "play"}, {"file", file}, {"loop", loop}, {"volume", musicVolume_}, {"ok", ok}};
+    nlohmann::json entry = {
+        {"op", "play"}, {"file", file}, {"loop", loop}, {"volume", musicVolume_}, {"ok", ok}};
     noteHeard(entry, musicLevel_, heardMusicVolume());
     Journal::get().record("music", std::move(entry));
 }

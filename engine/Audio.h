@@ -13,7 +13,7 @@
 namespace gk {
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual bool preload(const std::string& path) = 0;  // false: missing or broken
     virtual bool play(unsigned id, const std::string& path, bool loop, float pitch, float pan, float gain,
@@ -33,7 +33,7 @@ std::unique_ptr<AudioBackend> makeMixerBackend();
 std::unique_ptr<AudioBackend> makeSilentBackend();
 
 class Audio {
-public:
+  public:
     static Audio& get();
     void setBackend(std::unique_ptr<AudioBackend> b);
 
@@ -58,7 +58,7 @@ public:
     bool isBackgroundMusicPlaying() const { return musicPlaying_; }
     const std::string& getBackgroundMusicFile() const { return musicFile_; }
 
-private:
+  private:
     std::unique_ptr<AudioBackend> backend_;
     unsigned nextId_ = 1;
     float effectsVolume_ = 1.0f, musicVolume_ = 1.0f;

@@ -32,7 +32,8 @@ void InputDispatcher::addListenerWithSceneGraphPriority(std::shared_ptr<EventLis
     listeners_.push_back(std::move(l));
 }
 
-void InputDispatcher::addListenerWithFixedPriority(std::shared_ptr<EventListener> l, int priority, Node* owner) {
+void InputDispatcher::addListenerWithFixedPriority(std::shared_ptr<EventListener> l, int priority,
+                                                   Node* owner) {
     if (!l) return;
     l->node_ = Handle<Node>(owner);
     l->owner_ = owner;
@@ -45,8 +46,9 @@ void InputDispatcher::addListenerWithFixedPriority(std::shared_ptr<EventListener
 void InputDispatcher::removeListener(EventListener* l) {
     for (auto& p : listeners_)
         if (p.get() == l) p->removed_ = true;
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [](auto& p) { return p->removed_; }),
-                     listeners_.end());
+    listeners_.erase(
+        std::remove_if(listeners_.begin(), listeners_.end(), [](auto& p) { return p->removed_; }),
+        listeners_.end());
 }
 
 void InputDispatcher::removeListenersFor(Node* node) {
@@ -69,7 +71,9 @@ void InputDispatcher::removeAll() {
     claims_.clear();
 }
 
-size_t InputDispatcher::listenerCount() const { return listeners_.size(); }
+size_t InputDispatcher::listenerCount() const {
+    return listeners_.size();
+}
 
 bool InputDispatcher::hears(const EventListener& l) const {
     if (l.removed_ || !l.enabled_) return false;
@@ -192,7 +196,8 @@ void InputDispatcher::finishTouch(int id, Vec2 p, bool cancelled) {
     for (auto& w : c.claimers) {
         auto l = w.lock();
         if (!l || !hears(*l)) continue;
-        auto& fn = cancelled ? (l->onTouchCancelled ? l->onTouchCancelled : l->onTouchEnded) : l->onTouchEnded;
+        auto& fn =
+            cancelled ? (l->onTouchCancelled ? l->onTouchCancelled : l->onTouchEnded) : l->onTouchEnded;
         if (fn) fn(&touch, &ev);
         if (ev.isStopped()) break;
     }
@@ -207,7 +212,9 @@ void InputDispatcher::finishTouch(int id, Vec2 p, bool cancelled) {
     }
 }
 
-void InputDispatcher::touchEnded(int id, Vec2 p) { finishTouch(id, p, false); }
+void InputDispatcher::touchEnded(int id, Vec2 p) {
+    finishTouch(id, p, false);
+}
 
 void InputDispatcher::cancelAllTouches() {
     std::vector<std::pair<int, Vec2>> ids;

@@ -10,7 +10,7 @@
 namespace gk {
 
 class Journal {
-public:
+  public:
     static Journal& get();
     // Starts writing to `path` (truncates it); empty path: memory only.
     bool open(const std::string& path);
@@ -23,7 +23,7 @@ public:
     // Memory kept for tests; long monkey runs can turn it off.
     void setKeepInMemory(bool keep) { keep_ = keep; }
 
-private:
+  private:
     std::vector<nlohmann::json> entries_;
     std::FILE* file_ = nullptr;
     bool keep_ = true;

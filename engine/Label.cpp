@@ -1,11 +1,10 @@
 #include "engine/Label.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -52,8 +51,8 @@ void closeFonts() {
     openFonts().clear();
 }
 
-Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize, Size dimensions,
-                            TextHAlign align) {
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                            Size dimensions, TextHAlign align) {
     auto* l = adopt(new Label());
     l->anchor_ = Vec2(0.5f, 0.5f);
     l->text_ = text;
@@ -71,7 +70,9 @@ void Label::setString(const std::string& text) {
     rebuild();
 }
 
-void Label::setTextColor(Color4B c) { textColor_ = c; }
+void Label::setTextColor(Color4B c) {
+    textColor_ = c;
+}
 
 void Label::setAlignment(TextHAlign a) {
     align_ = a;
@@ -109,9 +110,8 @@ void Label::rebuild() {
     TTF_SetFontWrappedAlign(f, align_ == TextHAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                : align_ == TextHAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                              : TTF_WRAPPED_ALIGN_CENTER);
-    SDL_Surface* s =
-        TTF_RenderUTF8_Blended_Wrapped(f, text_.c_str(), SDL_Color{255, 255, 255, 255},
-                                       Uint32(dims_.width * builtDensity_));
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text_.c_str(), SDL_Color{255, 255, 255, 255},
+                                                    Uint32(dims_.width * builtDensity_));
     if (!s) {
         setContentSize(Size(0, fontSize_));
         return;
@@ -125,12 +125,15 @@ void Label::rebuild() {
 void Label::draw(RenderContext& ctx, const DrawState& state) {
     if (dirty_ || density() != builtDensity_) rebuild();
     DrawState s = state;
-    s.color = Color3B(uint8_t(state.color.r * textColor_.r / 255), uint8_t(state.color.g * textColor_.g / 255),
-                      uint8_t(state.color.b * textColor_.b / 255));
+    s.color =
+        Color3B(uint8_t(state.color.r * textColor_.r / 255), uint8_t(state.color.g * textColor_.g / 255),
+                uint8_t(state.color.b * textColor_.b / 255));
     s.opacity = uint8_t(state.opacity * textColor_.a / 255);
     Sprite::draw(ctx, s);
 }
 
-void Label::dumpProps(nlohmann::json& out) const { out["text"] = text_; }
+void Label::dumpProps(nlohmann::json& out) const {
+    out["text"] = text_;
+}
 
 }  // namespace gk

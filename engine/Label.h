@@ -11,7 +11,7 @@ void closeFonts();
 enum class TextHAlign { Left, Center, Right };
 
 class Label : public Sprite {
-public:
+  public:
     // A missing font logs one line and falls back to the engine's default font.
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                                 Size dimensions = Size(0, 0), TextHAlign align = TextHAlign::Center);
@@ -26,11 +26,11 @@ public:
     const char* getTypeName() const override { return "Label"; }
     void dumpProps(nlohmann::json& out) const override;
 
-private:
+  private:
     Label() = default;
     void rebuild();
-    // Screen pixels per design unit, in quarter steps from 1 to 4: text is rendered at that density so it stays
-    // sharp on large and high-density screens, and drawn back at its design size.
+    // Screen pixels per design unit, in quarter steps from 1 to 4: text is rendered at that density so it
+    // stays sharp on large and high-density screens, and drawn back at its design size.
     static float density();
     std::string text_, font_;
     float builtDensity_ = 1;

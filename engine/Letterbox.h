@@ -14,7 +14,6 @@ namespace gk {
 
 class Director;
 
-
 // The device area for a window of this size: the window itself, or, when the window is wider than the art
 // supports, the tallest portrait rectangle of the widest supported shape.
 Size deviceAreaFor(Size window);

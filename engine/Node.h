@@ -1,9 +1,11 @@
 // The scene graph: a node owns its children; everything else holds non-owning Handles.
 //
 // Ownership rules:
-//  - `create()` functions return a node held by the director's orphan pool; adding it to a parent hands it over.
+//  - `create()` functions return a node held by the director's orphan pool; adding it to a parent hands it
+//  over.
 //    An orphan nobody adopted by the end of the frame is destroyed.
-//  - `removeFromParent()` detaches the node at once (its actions, timers and listeners stop, its handles report
+//  - `removeFromParent()` detaches the node at once (its actions, timers and listeners stop, its handles
+//  report
 //    it gone) and frees its memory at the end of the frame, so a callback may still touch it safely.
 #pragma once
 
@@ -24,13 +26,13 @@ using ActionPtr = std::shared_ptr<Action>;
 
 // What a node's draw receives from its parent: the node-to-pixel transform and the inherited tint.
 struct DrawState {
-    Affine transform;         // node space -> window pixels
-    uint8_t opacity = 255;    // effective opacity after cascading
-    Color3B color;            // effective colour after cascading
+    Affine transform;       // node space -> window pixels
+    uint8_t opacity = 255;  // effective opacity after cascading
+    Color3B color;          // effective colour after cascading
 };
 
 class Node {
-public:
+  public:
     static Node* create();
     virtual ~Node();
     Node(const Node&) = delete;
@@ -78,7 +80,8 @@ public:
     // Degrees, clockwise positive (as seen on screen).
     void setRotation(float deg);
     float getRotation() const { return rotation_; }
-    // Turn about the vertical axis, degrees. Drawn as a horizontal squash by cos(angle); the back shows mirrored.
+    // Turn about the vertical axis, degrees. Drawn as a horizontal squash by cos(angle); the back shows
+    // mirrored.
     void setRotationY(float deg);
     float getRotationY() const { return rotationY_; }
     void setFlippedX(bool f) { flipX_ = f; }
@@ -128,7 +131,8 @@ public:
     // --- scheduling (see Scheduler.h for the order of calls) ---
     void scheduleOnce(std::function<void(float)> fn, float delay, const std::string& key);
     // Every `interval` seconds (0: every frame), forever; callNow fires once at once as well.
-    void schedule(std::function<void(float)> fn, float interval, const std::string& key, bool callNow = false);
+    void schedule(std::function<void(float)> fn, float interval, const std::string& key,
+                  bool callNow = false);
     // `repeat` extra calls after the first (as usual: repeat 0 is one call), the first after `delay`.
     void schedule(std::function<void(float)> fn, float interval, unsigned repeat, float delay,
                   const std::string& key);
@@ -164,7 +168,7 @@ public:
     // Internal: sorted children in draw order.
     void sortChildren();
 
-protected:
+  protected:
     Node();
     // Hands a freshly made node to the orphan pool; every create() goes through it.
     template <class T>
@@ -187,7 +191,7 @@ protected:
     int tag_ = -1;
     std::string name_;
 
-private:
+  private:
     friend class Director;
     void detachInternal();  // leaves the tree, stops actions/timers/listeners, kills handles (recursively)
     void killRecursive();
@@ -204,7 +208,7 @@ private:
 // A non-owning reference that knows whether its node is still alive (attached or not yet destroyed).
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(T* n) : ptr_(n) {
         if (n) token_ = n->lifeToken();
@@ -214,24 +218,24 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     bool expired() const { return get() == nullptr; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::weak_ptr<char> token_;
 };
 
 // A design-size layer anchored at its centre, so scaling fits it about the screen centre.
 class Layer : public Node {
-public:
+  public:
     static Layer* create();
     const char* getTypeName() const override { return "Layer"; }
 
-protected:
+  protected:
     Layer();
 };
 
 // A coloured full-size rectangle.
 class LayerColor : public Layer {
-public:
+  public:
     static LayerColor* create(Color4B c);
     static LayerColor* create(Color4B c, float w, float h);
     void draw(RenderContext& ctx, const DrawState& state) override;
@@ -239,14 +243,14 @@ public:
 };
 
 class Scene : public Node {
-public:
+  public:
     static Scene* create();
     const char* getTypeName() const override { return "Scene"; }
     // The class of the screen's own layer: the first child that is more than a plain layer or node; empty
     // when there is none.
     std::string layerClassName() const;
 
-protected:
+  protected:
     Scene();
 };
 

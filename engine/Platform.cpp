@@ -239,7 +239,9 @@ void setUrlOpener(bool (*opener)(const std::string& url)) {
     urlOpener = opener ? opener : xdgOpen;
 }
 
-bool hasDefaultUrlOpener() { return urlOpener == xdgOpen; }
+bool hasDefaultUrlOpener() {
+    return urlOpener == xdgOpen;
+}
 
 namespace random {
 

@@ -18,7 +18,7 @@
 namespace gk {
 
 class Scheduler {
-public:
+  public:
     using Fn = std::function<void(float)>;
     static constexpr unsigned kForever = std::numeric_limits<unsigned>::max();
 
@@ -34,7 +34,7 @@ public:
     size_t timerCount() const;
     void clear();
 
-private:
+  private:
     struct Timer {
         Node* target;
         Handle<Node> handle;

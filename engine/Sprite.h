@@ -7,7 +7,7 @@
 namespace gk {
 
 class Sprite : public Node {
-public:
+  public:
     // A missing file logs one line and gives an empty sprite, never a crash.
     static Sprite* create(const std::string& file);
     static Sprite* create();  // empty picture node
@@ -26,7 +26,7 @@ public:
     const char* getTypeName() const override { return "Sprite"; }
     void dumpProps(nlohmann::json& out) const override;
 
-protected:
+  protected:
     Sprite() = default;
     TexturePtr texture_;
     std::string file_;

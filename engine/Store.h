@@ -16,7 +16,7 @@
 namespace gk {
 
 class Store {
-public:
+  public:
     static Store& get();
     // Opens (or creates) the store file in `dir`; without a call, the user's data directory (XDG).
     void open(const std::string& dir);

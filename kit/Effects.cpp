@@ -27,12 +27,11 @@ void Particle(gk::Node* parent, gk::Vec2 position, float delay, bool big, int z)
     parent->addChild(node, z);
     const char* sound = big ? "Phase_complete.mp3" : "tool_particle.mp3";
     float linger = particles::Duration(ps) + (big ? 1.0f : 2.0f);
-    node->runAction(gk::Sequence(gk::DelayTime(delay), gk::Place(position),
-                                         gk::CallFunc([ps, sound] {
-                                             particles::Restart(ps);
-                                             gk::Audio::get().playEffect(sound);
-                                         }),
-                                         gk::DelayTime(linger), gk::RemoveSelf()));
+    node->runAction(gk::Sequence(gk::DelayTime(delay), gk::Place(position), gk::CallFunc([ps, sound] {
+                                     particles::Restart(ps);
+                                     gk::Audio::get().playEffect(sound);
+                                 }),
+                                 gk::DelayTime(linger), gk::RemoveSelf()));
 }
 
 void Frame_Animation_WO_SOUND(gk::Sprite* sprite, float start_delay, int first, int last,
@@ -44,8 +43,7 @@ void Frame_Animation_WO_SOUND(gk::Sprite* sprite, float start_delay, int first, 
         if (gk::files::exists(file)) anim->addFrame(file);
     }
     anim->delayPerUnit = frame_delay;
-    sprite->runAction(
-        gk::Sequence(gk::DelayTime(start_delay), gk::Repeat(gk::Animate(anim), times)));
+    sprite->runAction(gk::Sequence(gk::DelayTime(start_delay), gk::Repeat(gk::Animate(anim), times)));
 }
 
 void Scale_In_out(gk::Node* node, float delay, int times) {
@@ -59,10 +57,9 @@ void Jelly_effect(gk::Node* node, float delay, int times) {
     if (!node) return;
     float sx = node->getScaleX(), sy = node->getScaleY();
     auto jelly = gk::Sequence(gk::ScaleTo(0.1f, 0.8f * sx, sy), gk::ScaleTo(0.1f, sx, 0.8f * sy),
-                                      gk::ScaleTo(0.1f, sx, sy), gk::ScaleTo(0.1f, 1.1f * sx, 0.9f * sy),
-                                      gk::ScaleTo(0.1f, 0.9f * sx, sy), gk::ScaleTo(0.1f, sx, sy));
-    node->runAction(gk::Sequence(gk::DelayTime(delay), gk::Repeat(jelly, times),
-                                         gk::ScaleTo(0.1f, sx, sy)));
+                              gk::ScaleTo(0.1f, sx, sy), gk::ScaleTo(0.1f, 1.1f * sx, 0.9f * sy),
+                              gk::ScaleTo(0.1f, 0.9f * sx, sy), gk::ScaleTo(0.1f, sx, sy));
+    node->runAction(gk::Sequence(gk::DelayTime(delay), gk::Repeat(jelly, times), gk::ScaleTo(0.1f, sx, sy)));
 }
 
 gk::ParticleSystem* Particle_Use(gk::Node* parent, const std::string& file, float delay, gk::Vec2 position,
@@ -75,13 +72,12 @@ gk::ParticleSystem* Particle_Use(gk::Node* parent, const std::string& file, floa
     node->setPosition(position);
     parent->addChild(node, z);
     node->runAction(gk::Sequence(gk::DelayTime(delay), gk::CallFunc([ps, sound] {
-                                             particles::Restart(ps);
-                                             // Armed only once it runs: a stopped system counts as finished.
-                                             if (!particles::Is_Kept(ps)) particles::Remove_When_Finished(ps);
-                                             if (sound == 1)
-                                                 gk::Audio::get().playEffect("Tool_Enable_SFX.mp3");
-                                             if (sound == 2) gk::Audio::get().playEffect("cheer sound.ogg");
-                                         })));
+                                     particles::Restart(ps);
+                                     // Armed only once it runs: a stopped system counts as finished.
+                                     if (!particles::Is_Kept(ps)) particles::Remove_When_Finished(ps);
+                                     if (sound == 1) gk::Audio::get().playEffect("Tool_Enable_SFX.mp3");
+                                     if (sound == 2) gk::Audio::get().playEffect("cheer sound.ogg");
+                                 })));
     return ps;
 }
 

@@ -79,8 +79,8 @@ void Hand_Indication::TapEffect(gk::Vec2 point, float delay, float scale, int ti
     if (!Hand) return;
     Start_Hint(float(rotation), scale);
     auto tap = gk::Sequence(gk::ScaleTo(0.3f, scale - 0.1f), gk::ScaleTo(0.3f, scale));
-    Hand->runAction(gk::Sequence(gk::DelayTime(delay), gk::Place(point), gk::FadeTo(0, 255),
-                                         gk::Repeat(tap, times)));
+    Hand->runAction(
+        gk::Sequence(gk::DelayTime(delay), gk::Place(point), gk::FadeTo(0, 255), gk::Repeat(tap, times)));
 }
 
 void Hand_Indication::OneWayMove(gk::Vec2 from, gk::Vec2 to, int rotation, float delay, float scale,
@@ -88,20 +88,17 @@ void Hand_Indication::OneWayMove(gk::Vec2 from, gk::Vec2 to, int rotation, float
     if (!Hand) return;
     Start_Hint(float(rotation), scale);
     Hand->setPosition(from);
-    auto drag =
-        gk::Sequence(gk::FadeTo(0, 255), gk::MoveTo(1.5f, to), gk::FadeTo(0.5f, 0), gk::Place(from));
-    Hand->runAction(gk::Sequence(gk::DelayTime(delay), gk::Place(from),
-                                         gk::Repeat(drag, times), gk::FadeTo(0, 0),
-                                         gk::Place(Park_Point), gk::DelayTime(2.0f)));
+    auto drag = gk::Sequence(gk::FadeTo(0, 255), gk::MoveTo(1.5f, to), gk::FadeTo(0.5f, 0), gk::Place(from));
+    Hand->runAction(gk::Sequence(gk::DelayTime(delay), gk::Place(from), gk::Repeat(drag, times),
+                                 gk::FadeTo(0, 0), gk::Place(Park_Point), gk::DelayTime(2.0f)));
 }
 
 void Hand_Indication::FourMove(gk::Vec2 p1, gk::Vec2 p2, gk::Vec2 p3, gk::Vec2 p4, int rotation, float delay,
                                float scale, int times) {
     if (!Hand) return;
     Start_Hint(float(rotation), scale);
-    auto path =
-        gk::Sequence(gk::FadeTo(0, 255), gk::MoveTo(0.1f, p1), gk::MoveTo(0.8f, p2),
+    auto path = gk::Sequence(gk::FadeTo(0, 255), gk::MoveTo(0.1f, p1), gk::MoveTo(0.8f, p2),
                              gk::MoveTo(0.8f, p3), gk::MoveTo(0.8f, p4), gk::FadeTo(0.8f, 0), gk::Place(p1));
     Hand->runAction(gk::Sequence(gk::DelayTime(delay), gk::Place(p1), gk::Repeat(path, times),
-                                         gk::FadeTo(0, 0), gk::Place(Park_Point)));
+                                 gk::FadeTo(0, 0), gk::Place(Park_Point)));
 }

@@ -139,6 +139,5 @@ void Mini_Game::Tool_Done_Particle(gk::Vec2 position) {
 
 void Mini_Game::Tool_Done_Particle(gk::Vec2 position, float delay) {
     Particle_Use(this, Done_Particle_File, delay, position, 1, Done_Particle_Sound);
-    runAction(
-        gk::Sequence(gk::DelayTime(delay + 0.2f), gk::CallFunc([] { Appriciation(); })));
+    runAction(gk::Sequence(gk::DelayTime(delay + 0.2f), gk::CallFunc([] { Appriciation(); })));
 }

@@ -210,8 +210,8 @@ void Setting_Panel::Build_Ad_Icon() {
     Icon_Ad->setPosition(565, 900);
     Icon_Ad->setVisible(false);
     addChild(Icon_Ad);
-    Icon_Ad->runAction(gk::RepeatForever(
-        gk::Sequence(gk::ScaleTo(0.5f, 0.95f, 1.1f), gk::ScaleTo(0.5f, 1.0f, 1.05f))));
+    Icon_Ad->runAction(
+        gk::RepeatForever(gk::Sequence(gk::ScaleTo(0.5f, 0.95f, 1.1f), gk::ScaleTo(0.5f, 1.0f, 1.05f))));
 }
 
 // The exit popup (YES / NO) over its shade, closed.
@@ -369,15 +369,13 @@ void Setting_Panel::Open_Panel() {
         Panel_Flag = 1;
         Level_Btn->runAction(move(B + S));
         Music_Btn->runAction(gk::Sequence(move(B + S), move(B + S * 2.0f)));
-        Sound_Btn->runAction(
-            gk::Sequence(move(B + S), move(B + S * 2.0f), move(B + S * 3.0f), enable));
+        Sound_Btn->runAction(gk::Sequence(move(B + S), move(B + S * 2.0f), move(B + S * 3.0f), enable));
     } else {
         Panel_Flag = 0;
         Level_Btn->runAction(gk::Sequence(gk::DelayTime(0.6f), move(B + S), move(B)));
-        Music_Btn->runAction(
-            gk::Sequence(gk::DelayTime(0.4f), move(B + S * 2.0f), move(B + S), move(B)));
+        Music_Btn->runAction(gk::Sequence(gk::DelayTime(0.4f), move(B + S * 2.0f), move(B + S), move(B)));
         Sound_Btn->runAction(gk::Sequence(gk::DelayTime(0.2f), move(B + S * 3.0f), move(B + S * 2.0f),
-                                                  move(B + S), move(B), enable));
+                                          move(B + S), move(B), enable));
     }
 }
 
@@ -408,7 +406,7 @@ void Setting_Panel::Music_Button_Action() {
 void Setting_Panel::Level_btn_Action() {
     if (PopupOpen || !Level_Btn->isVisible() || busy(Level_Btn)) return;
     Level_Btn->runAction(gk::Sequence(gk::ScaleTo(0.15f, 0.7f), gk::ScaleTo(0.15f, 0.8f),
-                                              gk::CallFunc([this] { Open_Exit_Popup(); })));
+                                      gk::CallFunc([this] { Open_Exit_Popup(); })));
     gk::Audio::get().playEffect(kClick);
     Touch_Duration(0.3f);
 }
@@ -419,8 +417,7 @@ void Setting_Panel::Enable_Done_Btn() {
     gk::Audio::get().playEffect("Enable_Home_Btn.mp3");
     Done_Btn->setVisible(true);
     Done_Btn->setOpacity(255);
-    Done_Btn->runAction(
-        gk::RepeatForever(gk::Sequence(gk::ScaleTo(0.3f, 0.7f), gk::ScaleTo(0.3f, 0.8f))));
+    Done_Btn->runAction(gk::RepeatForever(gk::Sequence(gk::ScaleTo(0.3f, 0.7f), gk::ScaleTo(0.3f, 0.8f))));
 }
 
 void Setting_Panel::onTouchesBegan(const std::vector<gk::Touch*>& touches) {
@@ -440,8 +437,7 @@ void Setting_Panel::onTouchesBegan(const std::vector<gk::Touch*>& touches) {
         Done_Btn->setTag(0);
         Done_Btn->setScale(0.8f);
         Icon_Hide();
-        Done_Btn->runAction(
-            gk::Sequence(gk::ScaleTo(0.15f, 0.7f), gk::ScaleTo(0.15f, 0.8f), gk::Hide()));
+        Done_Btn->runAction(gk::Sequence(gk::ScaleTo(0.15f, 0.7f), gk::ScaleTo(0.15f, 0.8f), gk::Hide()));
         gk::Audio::get().playEffect(kClick);
         Level_Complete_Call();
         return;
@@ -452,8 +448,8 @@ void Setting_Panel::onTouchesBegan(const std::vector<gk::Touch*>& touches) {
     };
     auto leave = [](gk::Sprite* b, std::function<void()> then) {
         gk::Audio::get().playEffect(kClick);
-        b->runAction(gk::Sequence(gk::ScaleTo(0.15f, 0.9f), gk::ScaleTo(0.15f, 1.0f),
-                                          gk::DelayTime(0.5f), gk::CallFunc(std::move(then))));
+        b->runAction(gk::Sequence(gk::ScaleTo(0.15f, 0.9f), gk::ScaleTo(0.15f, 1.0f), gk::DelayTime(0.5f),
+                                  gk::CallFunc(std::move(then))));
     };
     if (overButton(Over_Level_Btn)) {
         leave(Over_Level_Btn, [this] {
@@ -534,7 +530,7 @@ void Setting_Panel::Open_Exit_Popup() {
     gk::Audio::get().playEffect("PanelIn.mp3");
     Exit_Popup->runAction(gk::EaseBackOut(gk::ScaleTo(0.5f, 0.8f)));
     Exit_Shade->runAction(gk::Sequence(gk::EaseBackOut(gk::FadeTo(0.2f, 200)), gk::DelayTime(0.3f),
-                                               gk::CallFunc([this] { Touch_Enable(); })));
+                                       gk::CallFunc([this] { Touch_Enable(); })));
     BridgeClass::Show_Box_Ad();
     Icon_Hide();
 }
@@ -547,13 +543,13 @@ void Setting_Panel::Close_Exit_Popup() {
     Exit_Shade->stopAllActions();
     gk::Audio::get().playEffect("PanelOut.mp3");
     Exit_Popup->runAction(gk::EaseBackIn(gk::ScaleTo(0.5f, 0)));
-    Exit_Shade->runAction(gk::Sequence(
-        gk::FadeTo(0.2f, 0), gk::DelayTime(0.3f), gk::CallFunc([this] {
-            BridgeClass::Show_Top_Banner_Ad();
-            scheduleOnce([this](float) { Show_Top_Banner_Call(); }, 1.0f, "Show_Top_Banner_Call");
-            Popup_Shown = false;
-            PopupOpen = false;
-        })));
+    Exit_Shade->runAction(gk::Sequence(gk::FadeTo(0.2f, 0), gk::DelayTime(0.3f), gk::CallFunc([this] {
+                                           BridgeClass::Show_Top_Banner_Ad();
+                                           scheduleOnce([this](float) { Show_Top_Banner_Call(); }, 1.0f,
+                                                        "Show_Top_Banner_Call");
+                                           Popup_Shown = false;
+                                           PopupOpen = false;
+                                       })));
 }
 
 void Setting_Panel::YesClick() {
@@ -601,10 +597,10 @@ void Setting_Panel::Open_GameOver_Popup() {
     Over_Popup->stopAllActions();
     Over_Shade->stopAllActions();
     gk::Audio::get().playEffect("PanelIn.mp3");
-    Over_Popup->runAction(gk::Sequence(gk::EaseBackOut(gk::ScaleTo(0.5f, 0.8f)),
-                                               gk::CallFunc([this] { GameOver_Ready = 1; })));
+    Over_Popup->runAction(
+        gk::Sequence(gk::EaseBackOut(gk::ScaleTo(0.5f, 0.8f)), gk::CallFunc([this] { GameOver_Ready = 1; })));
     Over_Shade->runAction(gk::Sequence(gk::EaseBackOut(gk::FadeTo(0.2f, 200)), gk::DelayTime(0.3f),
-                                               gk::CallFunc([this] { Touch_Enable(); })));
+                                       gk::CallFunc([this] { Touch_Enable(); })));
 }
 
 // ---------------------------------------------------------------- back key

@@ -303,8 +303,7 @@ void Musical_Insrument::TRUMPET_Enter_Effect() {
 
 void Musical_Insrument::GUITAR_Enter_Effect() {
     On_Stage(GUITAR);
-    Instrument_Layer[GUITAR]->runAction(
-        gk::Sequence(gk::ScaleTo(0.25f, 1.1f), gk::ScaleTo(0.25f, 1.0f)));
+    Instrument_Layer[GUITAR]->runAction(gk::Sequence(gk::ScaleTo(0.25f, 1.1f), gk::ScaleTo(0.25f, 1.0f)));
     for (int k = 1; k <= 4; ++k) {
         float delay = 0.5f + 0.1f * (k - 1);
         Stagger(Guitar_String[k], delay, Pop_To(1.0f, Item_Scale));
@@ -438,9 +437,9 @@ void Musical_Insrument::Guitar_String_Play(int string) {
     const std::string up = Numbered("Musical_Guitar_String_%d_1.png", string);
     const std::string down = Numbered("Musical_Guitar_String_%d_2.png", string);
     s->setTexture(up);
-    s->runAction(gk::Sequence(
-        gk::DelayTime(0.1f), gk::CallFunc([s, down] { s->setTexture(down); }), gk::DelayTime(0.1f),
-        gk::CallFunc([s, rest] { s->setTexture(rest); }), gk::DelayTime(0.1f)));
+    s->runAction(gk::Sequence(gk::DelayTime(0.1f), gk::CallFunc([s, down] { s->setTexture(down); }),
+                              gk::DelayTime(0.1f), gk::CallFunc([s, rest] { s->setTexture(rest); }),
+                              gk::DelayTime(0.1f)));
     Play_Key(GUITAR, string, Touch_Pos);
 }
 
@@ -464,21 +463,21 @@ void Musical_Insrument::Reset_Instrument() {
         gk::Sprite* icon = Tool_Icon[n];
         if (n == Instrument_No) {
             icon->runAction(gk::Sequence(gk::ScaleTo(0.5f, 1.0f), gk::ScaleTo(0.5f, 1.1f),
-                                                 gk::RotateYBy(0.25f, 90), gk::CallFunc([this, icon] {
-                                                     icon->setPosition(Icon_Slot[7]);
-                                                     icon->setVisible(false);
-                                                 }),
-                                                 gk::RotateYBy(0.25f, -90)));
+                                         gk::RotateYBy(0.25f, 90), gk::CallFunc([this, icon] {
+                                             icon->setPosition(Icon_Slot[7]);
+                                             icon->setVisible(false);
+                                         }),
+                                         gk::RotateYBy(0.25f, -90)));
         } else {
             // Each icon takes the next free slot when its turn reaches edge-on, so the order in which these
             // call backs fire decides the slots.
             icon->runAction(gk::Sequence(gk::DelayTime(1.0f), gk::RotateYBy(0.25f, 90),
-                                                 gk::CallFunc([this, icon] {
-                                                     Visible_Slot += 1;
-                                                     icon->setPosition(Icon_Slot[Visible_Slot]);
-                                                     icon->setVisible(true);
-                                                 }),
-                                                 gk::RotateYBy(0.25f, -90)));
+                                         gk::CallFunc([this, icon] {
+                                             Visible_Slot += 1;
+                                             icon->setPosition(Icon_Slot[Visible_Slot]);
+                                             icon->setVisible(true);
+                                         }),
+                                         gk::RotateYBy(0.25f, -90)));
         }
     }
 }
@@ -496,6 +495,6 @@ void Musical_Insrument::Common_Particle_Play(gk::Vec2 position) {
 void Musical_Insrument::JeLLY_Button(gk::Node* node) {
     float sx = node->getScaleX(), sy = node->getScaleY();
     node->runAction(gk::Sequence(gk::ScaleTo(0.2f, 0.85f * sx, sy), gk::ScaleTo(0.2f, sx, 0.85f * sy),
-                                         gk::ScaleTo(0.2f, sx, sy), gk::ScaleTo(0.2f, 1.1f * sx, 0.9f * sy),
-                                         gk::ScaleTo(0.2f, 0.9f * sx, sy), gk::ScaleTo(0.2f, sx, sy)));
+                                 gk::ScaleTo(0.2f, sx, sy), gk::ScaleTo(0.2f, 1.1f * sx, 0.9f * sy),
+                                 gk::ScaleTo(0.2f, 0.9f * sx, sy), gk::ScaleTo(0.2f, sx, sy)));
 }

@@ -56,8 +56,7 @@ constexpr float kItemScale = 0.6f;
 
 // The idle motion every caller shares: a slow breath between (sx, sy) and `back`, and a one-degree sway.
 void Breathe_And_Sway(gk::Node* node, float sx, float sy, float back) {
-    node->runAction(
-        gk::RepeatForever(gk::Sequence(gk::ScaleTo(1.0f, sx, sy), gk::ScaleTo(1.0f, back))));
+    node->runAction(gk::RepeatForever(gk::Sequence(gk::ScaleTo(1.0f, sx, sy), gk::ScaleTo(1.0f, back))));
     node->runAction(gk::RepeatForever(gk::Sequence(gk::RotateTo(0.5f, 1), gk::RotateTo(0.5f, -1))));
 }
 
@@ -144,8 +143,7 @@ void Call_Screen::Call_From_Popup_Create() {
     Cut_Btn->setName("Cut_Btn");
     Cut_Btn->setPosition(kOrdinaryLayout.Cut);
     Mark_Handled(Cut_Btn);
-    Cut_Btn->runAction(
-        gk::RepeatForever(gk::Sequence(gk::RotateTo(0.15f, -5), gk::RotateTo(0.15f, 5))));
+    Cut_Btn->runAction(gk::RepeatForever(gk::Sequence(gk::RotateTo(0.15f, -5), gk::RotateTo(0.15f, 5))));
     Call_Popup->addChild(Cut_Btn);
 }
 
@@ -220,10 +218,10 @@ void Call_Screen::Open_Call_Popup() {
         Sound_Id = gk::Audio::get().playEffect("Engage_Tone.mp3");
     };
     Answer_Btn->stopAllActions();
-    Answer_Btn->runAction(gk::Sequence(
-        gk::DelayTime(Ring_Time), gk::CallFunc(pick_up), gk::DelayTime(Pickup_Time),
-        gk::CallFunc(voice), gk::DelayTime(Voice_Time), gk::CallFunc(engaged),
-        gk::DelayTime(Engaged_Time), gk::CallFunc([this] { Call_Cut_Method(); })));
+    Answer_Btn->runAction(
+        gk::Sequence(gk::DelayTime(Ring_Time), gk::CallFunc(pick_up), gk::DelayTime(Pickup_Time),
+                     gk::CallFunc(voice), gk::DelayTime(Voice_Time), gk::CallFunc(engaged),
+                     gk::DelayTime(Engaged_Time), gk::CallFunc([this] { Call_Cut_Method(); })));
 }
 
 void Call_Screen::Character_Animation() {

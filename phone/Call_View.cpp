@@ -74,8 +74,7 @@ bool Call_View::init() {
     Call_Btn->setName("Call_Btn");
     Call_Btn->setScale(Item_Scale - 0.1f);
     Call_Btn->setPosition(475, 70);
-    Call_Btn->runAction(
-        gk::RepeatForever(gk::Sequence(gk::RotateTo(0.15f, -5), gk::RotateTo(0.15f, 5))));
+    Call_Btn->runAction(gk::RepeatForever(gk::Sequence(gk::RotateTo(0.15f, -5), gk::RotateTo(0.15f, 5))));
     Phone_Layer->addChild(Call_Btn);
 
     for (int i = 1; i <= 5; ++i) {
@@ -206,7 +205,7 @@ void Call_View::Dial_Key(int key) {
     gk::Sprite* button = Dial_Btn[key - 1];
     if (button->getNumberOfRunningActions() == 0) {
         auto shake = gk::Sequence(gk::EaseBackOut(gk::MoveBy(0.05f, {-5, 0})),
-                                          gk::EaseBackOut(gk::MoveBy(0.05f, {5, 0})));
+                                  gk::EaseBackOut(gk::MoveBy(0.05f, {5, 0})));
         button->runAction(gk::Repeat(shake, 5));
     }
     Digit_Count += 1;
@@ -244,9 +243,8 @@ void Call_View::Level_ThumbClick(gk::Ref* button, gk::TouchEventType event) {
     if (PopupOpen || Call_Active || View_Leaving() || button->getNumberOfRunningActions() > 0) return;
     Touch_Duration(0.25f);
     auto* contact = static_cast<gk::Button*>(button);
-    contact->runAction(
-        gk::Sequence(gk::ScaleTo(0.1f, Item_Scale - 0.1f), gk::ScaleTo(0.1f, Item_Scale),
-                             gk::CallFunc([this, contact] { Contact_Call(contact); })));
+    contact->runAction(gk::Sequence(gk::ScaleTo(0.1f, Item_Scale - 0.1f), gk::ScaleTo(0.1f, Item_Scale),
+                                    gk::CallFunc([this, contact] { Contact_Call(contact); })));
 }
 
 void Call_View::Random_Call() {

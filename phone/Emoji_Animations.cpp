@@ -61,7 +61,7 @@ ActionPtr Shake(float lead) {
 // Move by `delta`, hold, move back, rest.
 ActionPtr Glance(Vec2 delta, float move, float hold, float rest) {
     return gk::Sequence(gk::MoveBy(move, delta), gk::DelayTime(hold), gk::MoveBy(move, -delta),
-                                gk::DelayTime(rest));
+                        gk::DelayTime(rest));
 }
 
 ActionPtr Rock(float a, float step = 0.5f) {
@@ -69,20 +69,19 @@ ActionPtr Rock(float a, float step = 0.5f) {
 }
 // `times` rocks, upright again over 0.5 s, then a rest.
 ActionPtr Rock_Settle(float a, int times, float rest) {
-    return gk::Sequence(gk::Repeat(Rock(a), times), gk::RotateTo(0.5f, 0),
-                                gk::DelayTime(rest));
+    return gk::Sequence(gk::Repeat(Rock(a), times), gk::RotateTo(0.5f, 0), gk::DelayTime(rest));
 }
 ActionPtr Hop(float d, float height) {
     return gk::JumpBy(d, {0, 0}, height, 1);
 }
 ActionPtr Hop_Tilt() {
     return gk::Sequence(gk::Spawn(gk::RotateTo(0.5f, 3), Hop(0.5f, 10)),
-                                gk::Spawn(gk::RotateTo(0.5f, -3), Hop(0.5f, 10)));
+                        gk::Spawn(gk::RotateTo(0.5f, -3), Hop(0.5f, 10)));
 }
 ActionPtr Squash(gk::Node* face, float lead) {
     float sx = face->getScaleX(), sy = face->getScaleY();
-    return gk::Sequence(gk::DelayTime(lead), gk::ScaleTo(0.5f, sx, sy - 0.03f),
-                                gk::ScaleTo(0.5f, sx, sy), gk::DelayTime(1));
+    return gk::Sequence(gk::DelayTime(lead), gk::ScaleTo(0.5f, sx, sy - 0.03f), gk::ScaleTo(0.5f, sx, sy),
+                        gk::DelayTime(1));
 }
 void Jelly(gk::Node* face, float lead, float step) {
     Emoji_Jelly_effect(face, lead, -1, step);
@@ -109,8 +108,8 @@ void Frames(gk::Sprite* part, const std::string& prefix, float lead, float frame
 }
 // A drop that runs off by `delta` while fading, then is back in place at once.
 ActionPtr Drip(Vec2 delta) {
-    return gk::Sequence(gk::Spawn(gk::MoveBy(1, delta), gk::FadeOut(1)),
-                                gk::MoveBy(0, -delta), gk::FadeIn(0));
+    return gk::Sequence(gk::Spawn(gk::MoveBy(1, delta), gk::FadeOut(1)), gk::MoveBy(0, -delta),
+                        gk::FadeIn(0));
 }
 
 // ---------------------------------------------------------------- one emoji
@@ -155,8 +154,8 @@ const Row kRows[Emoji_Count + 1] = {
     nullptr,
     /* 1 */
     [](const Face& f) {
-        f.loop(gk::Sequence(gk::RotateTo(0.5f, 35), Squeeze(f.s, 3), gk::RotateTo(0.5f, -35),
-                                    Squeeze(f.s, 3)));
+        f.loop(
+            gk::Sequence(gk::RotateTo(0.5f, 35), Squeeze(f.s, 3), gk::RotateTo(0.5f, -35), Squeeze(f.s, 3)));
         Loop(f.part("MV_Emoji_1_Eye.png"), Glance({0, 10}, 0.5f, 0, 0));
         Loop(f.part("MV_Emoji_1_Mouth.png"), Pump(6, 0.5f, {1, 0.8f}, {1, 1}, 0.1f, 0.5f));
         Loop(f.part("MV_Emoji_1_Drop.png"), Drip({-30, -30}));
@@ -168,13 +167,13 @@ const Row kRows[Emoji_Count + 1] = {
     [](const Face& f) {
         f.node->setScale(0.1f);
         float s = f.s;
-        f.node->runAction(gk::Sequence(
-            gk::Spawn(gk::EaseBackOut(gk::ScaleTo(0.5f, s)), gk::RotateBy(0.5f, 180)),
-            gk::CallFuncN([s](gk::Node* n) {
-                Loop(n, Breathe(s));
-                Loop(n, gk::Sequence(gk::RotateBy(0.5f, 180), gk::DelayTime(3),
-                                             gk::RotateBy(0.5f, -180), gk::DelayTime(3)));
-            })));
+        f.node->runAction(
+            gk::Sequence(gk::Spawn(gk::EaseBackOut(gk::ScaleTo(0.5f, s)), gk::RotateBy(0.5f, 180)),
+                         gk::CallFuncN([s](gk::Node* n) {
+                             Loop(n, Breathe(s));
+                             Loop(n, gk::Sequence(gk::RotateBy(0.5f, 180), gk::DelayTime(3),
+                                                  gk::RotateBy(0.5f, -180), gk::DelayTime(3)));
+                         })));
         f.part("MV_Emoji_3_Eye.png");
         f.part("MV_Emoji_3_Mouth.png");
     },
@@ -209,8 +208,7 @@ const Row kRows[Emoji_Count + 1] = {
     },
     /* 9 */
     [](const Face& f) {
-        f.loop(gk::Sequence(gk::Repeat(Rock(10), 5), gk::RotateTo(0.5f, 0),
-                                    gk::DelayTime(1.5f)));
+        f.loop(gk::Sequence(gk::Repeat(Rock(10), 5), gk::RotateTo(0.5f, 0), gk::DelayTime(1.5f)));
         f.part("MV_Emoji_9_Eye.png");
         Loop(f.part("MV_Emoji_9_Eyeball1.png"), Glance({0, -10}, 0.3f, 0.5f, 2));
         Loop(f.part("MV_Emoji_9_Eyeball2.png"), Glance({0, -10}, 0.3f, 0.5f, 2));
@@ -218,8 +216,8 @@ const Row kRows[Emoji_Count + 1] = {
     },
     /* 10 */
     [](const Face& f) {
-        f.loop(gk::Sequence(Hop(1, 20), gk::ScaleTo(0.2f, f.s + 0.05f, f.s - 0.05f),
-                                    gk::ScaleTo(0.2f, f.s), gk::DelayTime(1)));
+        f.loop(gk::Sequence(Hop(1, 20), gk::ScaleTo(0.2f, f.s + 0.05f, f.s - 0.05f), gk::ScaleTo(0.2f, f.s),
+                            gk::DelayTime(1)));
         Loop(f.part("MV_Emoji_10_Eyebrow.png"), Brow_Raise());
         Loop(f.part("MV_Emoji_10_heart.png"), Wiggle(3, 0, {40, 0}, 0.12f, 3));
     },
@@ -228,9 +226,8 @@ const Row kRows[Emoji_Count + 1] = {
         Jelly(f.node, 0.3f, 0.7f);
         Pulse(f.part("MV_Emoji_11_eye.png"));
         Loop(f.part("MV_Emoji_11_Mouth_1.png"),
-             gk::Sequence(
-                 gk::Repeat(Swap("MV_Emoji_11_Mouth_1.png", "MV_Emoji_11_Mouth_2.png", 0.15f), 5),
-                 gk::DelayTime(2)));
+             gk::Sequence(gk::Repeat(Swap("MV_Emoji_11_Mouth_1.png", "MV_Emoji_11_Mouth_2.png", 0.15f), 5),
+                          gk::DelayTime(2)));
     },
     /* 12 */
     [](const Face& f) {
@@ -256,7 +253,7 @@ const Row kRows[Emoji_Count + 1] = {
         gk::Sprite* lids = f.part("MV_Emoji_14_Eye_Close.png");
         lids->setVisible(false);
         Loop(lids, gk::Sequence(gk::DelayTime(1), gk::Show(), gk::DelayTime(0.5f), gk::Hide(),
-                                        gk::DelayTime(0.5f)));
+                                gk::DelayTime(0.5f)));
     },
     /* 15 */
     [](const Face& f) {
@@ -281,14 +278,14 @@ const Row kRows[Emoji_Count + 1] = {
         gk::Sprite* tongue = f.part("MV_Emoji_17_tounge.png");
         tongue->setVisible(false);
         Loop(tongue, gk::Sequence(gk::DelayTime(2), gk::Show(),
-                                          gk::Spawn(gk::MoveBy(1, {35, 10}), gk::RotateBy(1, -35)),
-                                          gk::Hide(), gk::Place(tongue->getPosition()), gk::RotateTo(0, 0)));
+                                  gk::Spawn(gk::MoveBy(1, {35, 10}), gk::RotateBy(1, -35)), gk::Hide(),
+                                  gk::Place(tongue->getPosition()), gk::RotateTo(0, 0)));
     },
     /* 18: a red face that glows orange and shakes with anger */
     [](const Face& f) {
         f.node->setColor(Emoji_Red);
         f.loop(gk::Sequence(gk::TintTo(2, Emoji_Orange), gk::TintTo(2, Emoji_Red),
-                                    gk::Repeat(Rock(10, 0.1f), 5), gk::RotateTo(0.1f, 0)));
+                            gk::Repeat(Rock(10, 0.1f), 5), gk::RotateTo(0.1f, 0)));
         f.part("MV_Emoji_18_Expression.png");
     },
     /* 19 */
@@ -384,7 +381,7 @@ void Emoji_Jelly_effect(gk::Node* node, float delay, int loops, float step) {
     if (!node) return;
     float sx = node->getScaleX(), sy = node->getScaleY();
     auto jelly = gk::Sequence(gk::ScaleTo(step, 0.85f * sx, sy), gk::ScaleTo(step, sx, 0.85f * sy),
-                                      gk::ScaleTo(step, sx, sy), gk::ScaleTo(step, 1.05f * sx, 0.9f * sy),
-                                      gk::ScaleTo(step, 0.9f * sx, sy), gk::ScaleTo(step, sx, sy));
+                              gk::ScaleTo(step, sx, sy), gk::ScaleTo(step, 1.05f * sx, 0.9f * sy),
+                              gk::ScaleTo(step, 0.9f * sx, sy), gk::ScaleTo(step, sx, sy));
     node->runAction(gk::Sequence(gk::DelayTime(delay), gk::Repeat(jelly, loops)));
 }

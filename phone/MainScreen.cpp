@@ -56,9 +56,9 @@ bool hit(const gk::Node* n, gk::Vec2 p) {
 
 // Wait, then the pop sound and a slightly overshooting grow to the button's size.
 void Pop_In(gk::Node* button, float wait, float scale) {
-    button->runAction(gk::Sequence(
-        gk::DelayTime(wait), gk::CallFunc([] { gk::Audio::get().playEffect("Button_Scale.mp3"); }),
-        gk::EaseBackOut(gk::ScaleTo(0.5f, scale))));
+    button->runAction(gk::Sequence(gk::DelayTime(wait),
+                                   gk::CallFunc([] { gk::Audio::get().playEffect("Button_Scale.mp3"); }),
+                                   gk::EaseBackOut(gk::ScaleTo(0.5f, scale))));
 }
 
 }  // namespace
@@ -124,7 +124,7 @@ void MainScreen::Build_Background() {
     addChild(Rainbow_Timer);
     Rainbow_Timer->runAction(gk::RepeatForever(
         gk::Sequence(gk::FadeIn(0), gk::ProgressTo(5, 100), gk::DelayTime(3), gk::FadeOut(1),
-                             gk::DelayTime(3), gk::ProgressTo(0.1f, 0), gk::DelayTime(1))));
+                     gk::DelayTime(3), gk::ProgressTo(0.1f, 0), gk::DelayTime(1))));
 }
 
 // The baby unicorn, greeting at once.
@@ -227,8 +227,7 @@ bool MainScreen::onTouchBegan(gk::Touch* touch) {
         Play_Btn->setScale(Item_Scale);
         Play_Btn->runAction(gk::Sequence(
             gk::ScaleTo(0.15f, Item_Scale - 0.1f), gk::ScaleTo(0.15f, Item_Scale), gk::DelayTime(2),
-            gk::CallFunc(
-                [] { gk::Director::getInstance()->replaceScene(LevelScreen::createScene(), 1.0f); }),
+            gk::CallFunc([] { gk::Director::getInstance()->replaceScene(LevelScreen::createScene(), 1.0f); }),
             gk::DelayTime(1)));
     } else if (hit(More_Btn, p) && idle(More_Btn) && free_mark(More_Btn)) {
         Press_Then(More_Btn, [] { BridgeClass::MoreGame(); });
@@ -246,8 +245,8 @@ bool MainScreen::onTouchBegan(gk::Touch* touch) {
 void MainScreen::Press_Then(gk::Sprite* button, void (*then)()) {
     Tap_Sound();
     Touch_Duration(1.0f);
-    button->runAction(gk::Sequence(gk::ScaleTo(0.15f, 0.9f), gk::ScaleTo(0.15f, kButtonScale),
-                                           gk::CallFunc(then)));
+    button->runAction(
+        gk::Sequence(gk::ScaleTo(0.15f, 0.9f), gk::ScaleTo(0.15f, kButtonScale), gk::CallFunc(then)));
 }
 
 // Sound and music: flip the stored key, apply the new volume, show the new picture; the press sound comes
@@ -279,9 +278,8 @@ void MainScreen::Animation_Play() {
     gk::Audio::get().playEffect("MS_Call_Dial.mp3");
     Unicorn_Anim->setAnimation(0, "1", false);
     Unicorn_Anim->addAnimation(0, "2", true, 0);
-    Unicorn_Anim->runAction(gk::Sequence(gk::DelayTime(1.1f), gk::CallFunc([] {
-                                                     gk::Audio::get().playEffect("MS_Princess_Happy.mp3");
-                                                 })));
+    Unicorn_Anim->runAction(gk::Sequence(
+        gk::DelayTime(1.1f), gk::CallFunc([] { gk::Audio::get().playEffect("MS_Princess_Happy.mp3"); })));
     // A skeleton without its idle loop would greet every frame; it greets once instead.
     float again = 5 * Unicorn_Anim->getAnimationDuration("2");
     if (again <= 0) {

@@ -98,9 +98,9 @@ bool Message_View::onTouchBegan(gk::Touch* touch, gk::Event*) {
         Picked_Emoji = n;
         // Each pick posts its own emoji, even when a second pick lands before the first is posted.
         runAction(gk::Sequence(gk::DelayTime(0.25f), gk::CallFunc([this, n] {
-                                           Picked_Emoji = n;
-                                           Message_Generate();
-                                       })));
+                                   Picked_Emoji = n;
+                                   Message_Generate();
+                               })));
         if (!Reply_Pending) {
             Reply_Pending = true;
             scheduleOnce([this](float) { Boy_Message(); }, 2.0f, "Boy_Message");

@@ -86,10 +86,9 @@ void BalloonSplash::Create_Balloon() {
     balloon->setScale(0.4f);
     balloon->setRotation(-90);
     addChild(balloon);
-    balloon->runAction(
-        gk::Sequence(gk::Spawn(gk::ScaleTo(Flight_Time, 0.16f), gk::RotateTo(0.3f, 0),
-                                               gk::JumpBy(Flight_Time, -Throw_From, 50, 1)),
-                             gk::CallFunc([this, balloon, number] { Burst(balloon, number); })));
+    balloon->runAction(gk::Sequence(gk::Spawn(gk::ScaleTo(Flight_Time, 0.16f), gk::RotateTo(0.3f, 0),
+                                              gk::JumpBy(Flight_Time, -Throw_From, 50, 1)),
+                                    gk::CallFunc([this, balloon, number] { Burst(balloon, number); })));
 
     Splashes.emplace_back(balloon);
     while (Splashes.size() > Splash_Limit) {

@@ -158,12 +158,11 @@ void Balloon_Pop::Move_Balloon() {
     balloon->setRotation(0);
     balloon->setPosition(Launch_At + gk::Vec2(0, float(gk::random::platform32() % 201)));
     float flight = 3 + float(gk::random::platform32() % 5);
-    balloon->runAction(gk::Sequence(
-        gk::Show(),
-        gk::Spawn(
-            gk::MoveBy(flight, {-1000, 0}),
-            gk::Repeat(gk::Sequence(gk::RotateTo(1, 5), gk::RotateTo(1, -5)), 3)),
-        gk::Hide()));
+    balloon->runAction(
+        gk::Sequence(gk::Show(),
+                     gk::Spawn(gk::MoveBy(flight, {-1000, 0}),
+                               gk::Repeat(gk::Sequence(gk::RotateTo(1, 5), gk::RotateTo(1, -5)), 3)),
+                     gk::Hide()));
 }
 
 void Balloon_Pop::Generate_TOY_Body() {
@@ -190,10 +189,10 @@ void Balloon_Pop::Generate_TOY_Body() {
     int tag = Toy_Counter;
     Toys[tag] = gk::Handle<gk::Sprite>(toy);
     toy->runAction(gk::Sequence(gk::DelayTime(Toy_Life), gk::CallFunc([this, body, tag] {
-                                            World->DestroyBody(body);
-                                            Toys.erase(tag);
-                                        }),
-                                        gk::RemoveSelf()));
+                                    World->DestroyBody(body);
+                                    Toys.erase(tag);
+                                }),
+                                gk::RemoveSelf()));
 }
 
 void Balloon_Pop::Particle_Create() {

@@ -105,9 +105,8 @@ void Caterpillar_Kill::Create_Caterpillar() {
 
     caterpillar->setPosition(start_x, start_y);
     caterpillar->setAnimation(0, "Walking", true);
-    caterpillar->runAction(
-        gk::Sequence(gk::MoveTo(Walk_In_Time, {target_x, 680 - 10 * float(Next_Chunk)}),
-                             gk::CallFuncN([](gk::Node* n) { n->setName("REACHED"); })));
+    caterpillar->runAction(gk::Sequence(gk::MoveTo(Walk_In_Time, {target_x, 680 - 10 * float(Next_Chunk)}),
+                                        gk::CallFuncN([](gk::Node* n) { n->setName("REACHED"); })));
 
     if (Caterpillar_Counter % 4 == 0) Spawn_Interval = std::max(Min_Interval, Spawn_Interval - 0.5f);
     scheduleOnce([this](float) { Create_Caterpillar(); }, Spawn_Interval, "Create_Caterpillar");
@@ -128,11 +127,10 @@ bool Caterpillar_Kill::onTouchBegan(gk::Touch* touch, gk::Event*) {
         if (Hand) Hand->Hide_All();
         first->removeFromParent();
         Kill_Generate(p);
-        Dark->runAction(
-            gk::Sequence(gk::DelayTime(1), gk::FadeOut(0.2f), gk::CallFunc([this] {
-                                     Tutorial = false;
-                                     Create_Caterpillar();
-                                 })));
+        Dark->runAction(gk::Sequence(gk::DelayTime(1), gk::FadeOut(0.2f), gk::CallFunc([this] {
+                                         Tutorial = false;
+                                         Create_Caterpillar();
+                                     })));
         return true;
     }
     for (auto it = Caterpillars.rbegin(); it != Caterpillars.rend(); ++it) {
@@ -164,8 +162,7 @@ void Caterpillar_Kill::Kill_Generate(gk::Vec2 point) {
     plus->setTextColor(gk::Color4B(255, 255, 255, 255));
     plus->setPosition(point + gk::Vec2(0, 20));
     addChild(plus, 1);
-    plus->runAction(gk::Sequence(gk::Spawn(gk::MoveBy(0.5f, {0, 70}), gk::FadeOut(0.5f)),
-                                         gk::RemoveSelf()));
+    plus->runAction(gk::Sequence(gk::Spawn(gk::MoveBy(0.5f, {0, 70}), gk::FadeOut(0.5f)), gk::RemoveSelf()));
     Score += 1;
     Score_Label->setString(std::to_string(Score));
 }

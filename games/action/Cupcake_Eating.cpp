@@ -79,10 +79,10 @@ void Cupcake_Eating::Character_Create() {
 void Cupcake_Eating::Eyeblink() {
     Eyes->setTexture("CE_Character_eye.png");
     Mouth->setTexture("CE_Ch_Mouth_Normal.png");
-    Eyes->runAction(gk::RepeatForever(
-        gk::Sequence(gk::DelayTime(2), gk::Hide(), gk::DelayTime(0.25f), gk::Show())));
-    Blink->runAction(gk::RepeatForever(
-        gk::Sequence(gk::DelayTime(2), gk::Show(), gk::DelayTime(0.25f), gk::Hide())));
+    Eyes->runAction(
+        gk::RepeatForever(gk::Sequence(gk::DelayTime(2), gk::Hide(), gk::DelayTime(0.25f), gk::Show())));
+    Blink->runAction(
+        gk::RepeatForever(gk::Sequence(gk::DelayTime(2), gk::Show(), gk::DelayTime(0.25f), gk::Hide())));
 }
 
 // Kept for a sad ending; the endless game never reaches one.
@@ -149,7 +149,9 @@ void Cupcake_Eating::Tool_Done_Appriciation() {
 
 // ---------------------------------------------------------------- per-frame step
 
-gk::Rect Cupcake_Eating::Mouth_Box() const { return Box_In(this, Eater, Mouth); }
+gk::Rect Cupcake_Eating::Mouth_Box() const {
+    return Box_In(this, Eater, Mouth);
+}
 
 void Cupcake_Eating::update(float) {
     if (!Dragging) return;
@@ -168,8 +170,8 @@ void Cupcake_Eating::Eat(gk::Sprite* cupcake) {
     gk::Vec2 mouth = Position_In(this, Eater, Mouth);
     cupcake->stopAllActions();
     Mark_Handled(cupcake);
-    cupcake->runAction(gk::Sequence(
-        gk::Spawn(gk::ScaleTo(Swallow_Time, 0), gk::MoveTo(Swallow_Time, mouth)), gk::RemoveSelf()));
+    cupcake->runAction(gk::Sequence(gk::Spawn(gk::ScaleTo(Swallow_Time, 0), gk::MoveTo(Swallow_Time, mouth)),
+                                    gk::RemoveSelf()));
 
     Score += 1;
     Score_Label->setString(std::to_string(Score));
@@ -182,8 +184,8 @@ void Cupcake_Eating::Eat(gk::Sprite* cupcake) {
 
     Mouth->stopAllActions();
     Mouth->setTexture("CE_Ch_Mouth_Open.png");
-    Mouth->runAction(gk::Sequence(
-        gk::DelayTime(0.15f), gk::CallFunc([this] { Mouth->setTexture("CE_Ch_Mouth_Normal.png"); })));
+    Mouth->runAction(gk::Sequence(gk::DelayTime(0.15f),
+                                  gk::CallFunc([this] { Mouth->setTexture("CE_Ch_Mouth_Normal.png"); })));
 }
 
 // Crumbs of the eaten cupcake's own picture, flying from the mouth.

@@ -191,7 +191,6 @@ void Donut_Collect::Bounce(gk::Sprite* donut, const gk::Rect& zone) {
     float u2 = gk::random::uniform01();
     float x =
         donut->getPositionX() > zone.getMidX() ? float(int(800 + 200 * u2)) : -float(int(150 + 150 * u2));
-    donut->runAction(gk::Spawn(
-        gk::Sequence(gk::Repeat(gk::RotateBy(turn, 360), 3), gk::RemoveSelf()),
-        gk::JumpTo(turn, {x, -100}, height, 1)));
+    donut->runAction(gk::Spawn(gk::Sequence(gk::Repeat(gk::RotateBy(turn, 360), 3), gk::RemoveSelf()),
+                               gk::JumpTo(turn, {x, -100}, height, 1)));
 }

@@ -181,9 +181,9 @@ void Flappy_Unicorn_View::Fail_Run() {
     Best_Score = Score;
     STN->Hide_All_Btn();
 
-    BG->runAction(gk::Sequence(
-        gk::DelayTime(0.3f), gk::CallFunc([] { gk::Audio::get().playEffect("Ch_Girl_Oh_No.mp3"); }),
-        gk::DelayTime(1.0f), gk::CallFunc([this] { STN->Level_GameOver_Call(); })));
+    BG->runAction(gk::Sequence(gk::DelayTime(0.3f),
+                               gk::CallFunc([] { gk::Audio::get().playEffect("Ch_Girl_Oh_No.mp3"); }),
+                               gk::DelayTime(1.0f), gk::CallFunc([this] { STN->Level_GameOver_Call(); })));
 
     Freeze(Upper_Pipes);
     Freeze(Lower_Pipes);
@@ -263,12 +263,10 @@ void Flappy_Unicorn_View::Coin_Caught(gk::Sprite* coin) {
     Score_Label->setString(std::to_string(Score));
 
     if (Score % 5 == 0) {
-        BG->runAction(gk::Sequence(gk::DelayTime(0.2f), gk::CallFunc([] {
-                                               gk::Audio::get().playEffect("MS_Princess_Happy.mp3");
-                                           })));
+        BG->runAction(gk::Sequence(
+            gk::DelayTime(0.2f), gk::CallFunc([] { gk::Audio::get().playEffect("MS_Princess_Happy.mp3"); })));
     } else if (Score % 7 == 0) {
-        BG->runAction(
-            gk::Sequence(gk::DelayTime(0.2f), gk::CallFunc([] { Appriciation(); })));
+        BG->runAction(gk::Sequence(gk::DelayTime(0.2f), gk::CallFunc([] { Appriciation(); })));
     }
 }
 

@@ -43,8 +43,7 @@ gk::ActionPtr Rock(float a, float b, float t) {
 
 gk::ActionPtr Ear_Wiggle(float a) {
     return gk::RepeatForever(gk::Sequence(
-        gk::Repeat(gk::Sequence(gk::RotateTo(0.25f, a), gk::RotateTo(0.25f, -a)), 3),
-        gk::DelayTime(1.5f)));
+        gk::Repeat(gk::Sequence(gk::RotateTo(0.25f, a), gk::RotateTo(0.25f, -a)), 3), gk::DelayTime(1.5f)));
 }
 
 // One part of the unicorn: picture, parent, position, anchor, z-order.
@@ -111,7 +110,7 @@ void Food_Collect::Charcter_Create() {
     Add_Picture(Body, "FC_Tail.png", {365, 118}, -1, {0.25f, 0.25f})->runAction(Rock(-5, 5, 0.5f));
     Face = Add_Picture(Body, "FC_Face.png", {205, 192}, 0, {0.5f, 0});
     Face->runAction(gk::RepeatForever(gk::Sequence(gk::DelayTime(1.5f), gk::RotateTo(0.5f, 5),
-                                                           gk::RotateTo(0.5f, -5), gk::RotateTo(0.5f, 0))));
+                                                   gk::RotateTo(0.5f, -5), gk::RotateTo(0.5f, 0))));
     Add_Picture(Body, "FC_Left_Hand.png", {100, 162}, 0, {0.25f, 0.8f})->runAction(Rock(-5, 5, 0.5f));
     Add_Picture(Body, "FC_Right_Hand.png", {320, 162}, 0, {0.75f, 0.8f})->runAction(Rock(5, -5, 0.5f));
     Add_Picture(Face, "FC_Left_Ear.png", {65, 250}, 0, {0.8f, 0.3f})->runAction(Ear_Wiggle(5));
@@ -220,8 +219,7 @@ int Food_Collect::Wanted() const {
 void Food_Collect::Start_Hint() {
     if (!Hand) return;
     Hand->Hide_All();
-    Hand->OneWayMove(Item[Wanted()]->getPosition() + gk::Vec2(0, 50), {450, 250}, -130, 1.0f, 0.5f,
-                     -1);
+    Hand->OneWayMove(Item[Wanted()]->getPosition() + gk::Vec2(0, 50), {450, 250}, -130, 1.0f, 0.5f, -1);
 }
 
 void Food_Collect::Thinking_Popup_Open_Close() {
@@ -248,9 +246,8 @@ void Food_Collect::Trolly_Gifts_Create() {
     gift->setPosition(centre + gk::Vec2(0, 200));
     Bag_Back->addChild(gift);
     const float x = float(gk::random::uniformInt(200, 400));
-    gift->runAction(
-        gk::Sequence(gk::Spawn(gk::RotateBy(0.3f, 360), gk::MoveTo(0.3f, {x, 250})),
-                             gk::CallFunc([] { BridgeClass::Vibrate(40); })));
+    gift->runAction(gk::Sequence(gk::Spawn(gk::RotateBy(0.3f, 360), gk::MoveTo(0.3f, {x, 250})),
+                                 gk::CallFunc([] { BridgeClass::Vibrate(40); })));
     Bag_Back->runAction(
         gk::Sequence(gk::DelayTime(0.2f), gk::MoveBy(0.1f, {0, -15}), gk::MoveBy(0.1f, {0, 15})));
     Appriciation();

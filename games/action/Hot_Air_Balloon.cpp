@@ -96,20 +96,18 @@ void Hot_Air_Balloon::Enter_Effect() {
     Balloon->stopAllActions();
     Balloon->setPosition(Balloon_Start);
     Balloon->setScale(Balloon_Start_Scale);
-    Balloon->runAction(
-        gk::Sequence(gk::Spawn(gk::MoveTo(2, Balloon_Place), gk::ScaleTo(2, Item_Scale)),
-                             gk::CallFunc([this] {
-                                 if (BG->getTag() == 1 || !Hand) return;  // the first hint, once per scene
-                                 BG->setTag(1);
-                                 Hand->OneWayMove(Card_Place, Slot_Point(Shape_Order[1]) + gk::Vec2(0, 50),
-                                                  15, 1.0f, Item_Scale, -1);
-                             })));
+    Balloon->runAction(gk::Sequence(
+        gk::Spawn(gk::MoveTo(2, Balloon_Place), gk::ScaleTo(2, Item_Scale)), gk::CallFunc([this] {
+            if (BG->getTag() == 1 || !Hand) return;  // the first hint, once per scene
+            BG->setTag(1);
+            Hand->OneWayMove(Card_Place, Slot_Point(Shape_Order[1]) + gk::Vec2(0, 50), 15, 1.0f, Item_Scale,
+                             -1);
+        })));
     scheduleOnce([this](float) { Thumb_Reset(); }, 1.0f, "Thumb_Reset");
     Passenger->stopAllActions();
     Passenger->runAction(gk::RepeatForever(gk::Sequence(
         gk::DelayTime(1), gk::CallFunc([this] { Passenger->setTexture("HAB_Character_2.png"); }),
-        gk::DelayTime(0.25f),
-        gk::CallFunc([this] { Passenger->setTexture("HAB_Character_1.png"); }))));
+        gk::DelayTime(0.25f), gk::CallFunc([this] { Passenger->setTexture("HAB_Character_1.png"); }))));
 }
 
 gk::Vec2 Hot_Air_Balloon::Slot_Point(int k) const {
@@ -179,9 +177,8 @@ void Hot_Air_Balloon::Thumb_Reset() {
         Placed_Count = 0;
         Design = 3 - Design;
         Balloon->runAction(gk::Sequence(
-            gk::DelayTime(1),
-            gk::Spawn(gk::Sequence(gk::MoveBy(1, {300, 250}), gk::MoveBy(3, {-800, 1000})),
-                              gk::ScaleTo(4, Balloon_Away_Scale))));
+            gk::DelayTime(1), gk::Spawn(gk::Sequence(gk::MoveBy(1, {300, 250}), gk::MoveBy(3, {-800, 1000})),
+                                        gk::ScaleTo(4, Balloon_Away_Scale))));
         if (Balloons_Done++ == 0)
             scheduleOnce([this](float) { Enter_Effect(); }, 5.0f, "Enter_Effect");
         else

@@ -133,10 +133,9 @@ void Maze_Puzzle_View::Enter_Effect() {
             gk::Sequence(gk::FadeIn(0.3f), gk::DelayTime(4.5f), gk::FadeOut(0.5f), gk::Hide()));
     }
     Tilt_Hint->runAction(gk::Sequence(
-        gk::Repeat(
-            gk::Sequence(gk::RotateTo(0.5f, 30), gk::RotateTo(0.5f, 0), gk::ScaleTo(0.2f, Item_Scale),
-                                 gk::ScaleTo(0.2f, Item_Scale - 0.1f)),
-            3),
+        gk::Repeat(gk::Sequence(gk::RotateTo(0.5f, 30), gk::RotateTo(0.5f, 0), gk::ScaleTo(0.2f, Item_Scale),
+                                gk::ScaleTo(0.2f, Item_Scale - 0.1f)),
+                   3),
         gk::FadeOut(1)));
 }
 
@@ -174,9 +173,9 @@ void Maze_Puzzle_View::Ball_In_Hole() {
     Hole->runAction(gk::Sequence(gk::ScaleTo(0.5f, 1.1f), gk::ScaleTo(0.5f, 1)));
     Particle_Use(this, "MPV_Ball_End_Particls.plist", 0.2f, Hole->getPosition(), 2, 3);
     Ball->runAction(gk::Sequence(gk::ScaleTo(1, 0), gk::CallFunc([this] {
-                                             MAZE_LVL = MAZE_LVL == Layouts ? 1 : MAZE_LVL + 1;
-                                             scheduleOnce([this](float) { View_Done(); }, 0.2f, "View_Done");
-                                         })));
+                                     MAZE_LVL = MAZE_LVL == Layouts ? 1 : MAZE_LVL + 1;
+                                     scheduleOnce([this](float) { View_Done(); }, 0.2f, "View_Done");
+                                 })));
 }
 
 void Maze_Puzzle_View::View_Done() {

@@ -106,8 +106,8 @@ void UnicornRun_View::Create_Clouds() {
         const float time = 15 + 10 * gk::random::uniform01();
         const float y1 = float(gk::random::uniformInt(500, 800));
         const float y2 = float(gk::random::uniformInt(500, 800));
-        cloud->runAction(gk::RepeatForever(gk::Sequence(
-            gk::DelayTime(delay), gk::MoveTo(time, {-1200, y1}), gk::Place({1200, y2}))));
+        cloud->runAction(gk::RepeatForever(
+            gk::Sequence(gk::DelayTime(delay), gk::MoveTo(time, {-1200, y1}), gk::Place({1200, y2}))));
     }
 }
 
@@ -156,8 +156,7 @@ bool UnicornRun_View::onTouchBegan(gk::Touch* touch, gk::Event*) {
 // ---------------------------------------------------------------- timed steps
 
 void UnicornRun_View::After(float delay) {
-    Host->runAction(
-        gk::Sequence(gk::DelayTime(delay), gk::CallFunc([this] { Genrate_Patterns(); })));
+    Host->runAction(gk::Sequence(gk::DelayTime(delay), gk::CallFunc([this] { Genrate_Patterns(); })));
 }
 
 void UnicornRun_View::Genrate_Patterns() {
@@ -312,12 +311,10 @@ void UnicornRun_View::Collect(gk::Sprite* star) {
     ++Star_Count;
     gk::Audio::get().playEffect("URV_Star_Collect_SFX.mp3");
     if (Star_Count % 5 == 0)
-        Host->runAction(gk::Sequence(gk::DelayTime(0.2f), gk::CallFunc([] {
-                                                 gk::Audio::get().playEffect("MS_Princess_Happy.mp3");
-                                             })));
+        Host->runAction(gk::Sequence(
+            gk::DelayTime(0.2f), gk::CallFunc([] { gk::Audio::get().playEffect("MS_Princess_Happy.mp3"); })));
     else if (Star_Count % 7 == 0)
-        Host->runAction(
-            gk::Sequence(gk::DelayTime(0.2f), gk::CallFunc([] { Appriciation(); })));
+        Host->runAction(gk::Sequence(gk::DelayTime(0.2f), gk::CallFunc([] { Appriciation(); })));
     BridgeClass::Vibrate(Buzz);
     star->setOpacity(0);
     star->setVisible(false);
@@ -326,12 +323,12 @@ void UnicornRun_View::Collect(gk::Sprite* star) {
     gk::Sprite* flyer = Add_Picture(this, "URV_Star2.png", from.center(), 1);
     flyer->setScale(Item_Scale);
     const int score = Star_Count;
-    flyer->runAction(gk::Sequence(
-        gk::Spawn(gk::RotateBy(0.5f, 360), gk::MoveTo(0.5f, {538, Max_Gap_HEIGHT + 760})), gk::Hide(),
-        gk::CallFunc([this, score] {
-            char text[16];
-            std::snprintf(text, sizeof(text), "%d", score);
-            Score_Label->setString(text);
-        }),
-        gk::RemoveSelf()));
+    flyer->runAction(
+        gk::Sequence(gk::Spawn(gk::RotateBy(0.5f, 360), gk::MoveTo(0.5f, {538, Max_Gap_HEIGHT + 760})),
+                     gk::Hide(), gk::CallFunc([this, score] {
+                         char text[16];
+                         std::snprintf(text, sizeof(text), "%d", score);
+                         Score_Label->setString(text);
+                     }),
+                     gk::RemoveSelf()));
 }

@@ -134,8 +134,7 @@ void Vegetable_Move::Generate_Label() {
     plus->setTextColor(gk::Color4B(255, 255, 255, 255));
     plus->setPosition(Pot_Water->getPosition() + gk::Vec2(0, 80));
     addChild(plus, 1);
-    plus->runAction(gk::Sequence(gk::Spawn(gk::MoveBy(0.5f, {0, 100}), gk::FadeOut(0.5f)),
-                                         gk::RemoveSelf()));
+    plus->runAction(gk::Sequence(gk::Spawn(gk::MoveBy(0.5f, {0, 100}), gk::FadeOut(0.5f)), gk::RemoveSelf()));
     Score += 1;
     Score_Label->setString(std::to_string(Score));
 }
@@ -166,10 +165,10 @@ void Vegetable_Move::Catch(gk::Sprite* vegetable) {
         Generate_Label();
     });
     auto sink = gk::CallFuncN([](gk::Node* n) { n->setLocalZOrder(0); });
-    vegetable->runAction(gk::Sequence(
-        gk::Spawn(gk::JumpTo(0.5f, Pot_Water->getPosition(), 250, 1), gk::RotateBy(0.5f, 180),
-                          gk::Sequence(gk::DelayTime(0.37f), sink, gk::DelayTime(0.16f), splash)),
-        gk::RemoveSelf()));
+    vegetable->runAction(
+        gk::Sequence(gk::Spawn(gk::JumpTo(0.5f, Pot_Water->getPosition(), 250, 1), gk::RotateBy(0.5f, 180),
+                               gk::Sequence(gk::DelayTime(0.37f), sink, gk::DelayTime(0.16f), splash)),
+                     gk::RemoveSelf()));
 
     if (Board->getNumberOfRunningActions() == 0) {
         auto& audio = gk::Audio::get();

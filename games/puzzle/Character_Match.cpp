@@ -77,8 +77,7 @@ void Character_Match::Shuffle_Data() {
         std::swap(p[i], p[gk::random::platform32() % Character_Count + 1]);
     const int turn[Band_Count] = {0, 2, 1};
     for (int band = 0; band < Band_Count; ++band)
-        for (int n = 1; n <= Character_Count; ++n)
-            Band_Order[band][n] = p[size_t(Step(n, turn[band]))];
+        for (int n = 1; n <= Character_Count; ++n) Band_Order[band][n] = p[size_t(Step(n, turn[band]))];
 }
 
 // ---------------------------------------------------------------- touches
@@ -119,8 +118,8 @@ void Character_Match::Common_Next_Prev(gk::Sprite* arrow, int band, float dx) {
 
     // Moves add up, so a slide the other way started mid-slide still ends with the strips in place.
     for (gk::Sprite* picture : {old, incoming})
-        picture->runAction(gk::Sequence(gk::MoveBy(0.5f, {dx, 0}),
-                                                gk::CallFunc([this] { View_Done_Check(); })));
+        picture->runAction(
+            gk::Sequence(gk::MoveBy(0.5f, {dx, 0}), gk::CallFunc([this] { View_Done_Check(); })));
 }
 
 // ---------------------------------------------------------------- timed steps

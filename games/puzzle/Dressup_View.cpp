@@ -35,8 +35,7 @@ const gk::Color3B Locked_Grey{128, 128, 128};
 
 // Swings for ever between two angles, half a second each way.
 void Swing(gk::Node* node, float first, float second) {
-    node->runAction(
-        gk::RepeatForever(gk::Sequence(gk::RotateTo(0.5f, first), gk::RotateTo(0.5f, second))));
+    node->runAction(gk::RepeatForever(gk::Sequence(gk::RotateTo(0.5f, first), gk::RotateTo(0.5f, second))));
 }
 
 bool Hit(gk::Node* node, gk::Vec2 pointInParent) {
@@ -90,8 +89,8 @@ bool Dressup_View::init() {
 void Dressup_View::Character_Create() {
     Body = Add_Picture(this, "DV_Body.png", {239, 180}, 1, {0.5f, 0});
     Body->setScale(Body_Scale);
-    Body->runAction(gk::RepeatForever(
-        gk::Sequence(gk::ScaleTo(1.0f, Breath_Scale), gk::ScaleTo(1.0f, Body_Scale))));
+    Body->runAction(
+        gk::RepeatForever(gk::Sequence(gk::ScaleTo(1.0f, Breath_Scale), gk::ScaleTo(1.0f, Body_Scale))));
 
     Add_Picture(Body, "DV_Shadow.png", {146.7f, 3.3f}, -1);
     Swing(Add_Picture(Body, "DV_Tail.png", {291.7f, 215}, -1, {0, 0.4f}), -5, 5);
@@ -202,8 +201,8 @@ bool Dressup_View::onTouchBegan(gk::Touch* touch, gk::Event*) {
             Side_Panel_Entry_Exit(-1);
         } else {
             BG->runAction(gk::Sequence(gk::DelayTime(0.5f),
-                                               gk::CallFunc([this] { Side_Panel_Entry_Exit(1); }),
-                                               gk::DelayTime(0.5f)));
+                                       gk::CallFunc([this] { Side_Panel_Entry_Exit(1); }),
+                                       gk::DelayTime(0.5f)));
         }
         break;
     }
@@ -230,9 +229,8 @@ void Dressup_View::onUserEarnedReward() {
 
 void Dressup_View::Enter_Effect() {
     Star_Particle->resetSystem();
-    Shade->runAction(
-        gk::Sequence(gk::Spawn(gk::FadeTo(0.25f, 255), gk::ScaleTo(0.25f, Item_Scale)),
-                             gk::DelayTime(0.5f), gk::FadeTo(0.5f, 0)));
+    Shade->runAction(gk::Sequence(gk::Spawn(gk::FadeTo(0.25f, 255), gk::ScaleTo(0.25f, Item_Scale)),
+                                  gk::DelayTime(0.5f), gk::FadeTo(0.5f, 0)));
     gk::Audio::get().playEffect("Sparkle.mp3");
 }
 
@@ -241,7 +239,7 @@ void Dressup_View::Main_Panel_Entry_Exit(int way) {
     if (way != -1) return;
     gk::Audio::get().playEffect("PanelIn.mp3");
     Category_Panel->runAction(gk::Sequence(gk::Show(), gk::EaseBackOut(gk::MoveBy(0.5f, {0, 500})),
-                                                   gk::CallFunc([this] { Main_Panel_Next_Prev(); })));
+                                           gk::CallFunc([this] { Main_Panel_Next_Prev(); })));
 }
 
 void Dressup_View::Main_Panel_Next_Prev() {
@@ -262,9 +260,8 @@ void Dressup_View::Main_Panel_Next_Prev() {
 void Dressup_View::Side_Panel_Entry_Exit(int way) {
     if (way != -1) {
         gk::Audio::get().playEffect("PanelOut.mp3");
-        Item_Panel->runAction(
-            gk::Sequence(gk::MoveBy(0.5f, {500, 0}), gk::Hide(),
-                                 gk::CallFunc([this] { Side_Panel_Entry_Exit(-1); })));
+        Item_Panel->runAction(gk::Sequence(gk::MoveBy(0.5f, {500, 0}), gk::Hide(),
+                                           gk::CallFunc([this] { Side_Panel_Entry_Exit(-1); })));
         return;
     }
     gk::Audio::get().playEffect("PanelIn.mp3");
@@ -284,15 +281,14 @@ void Dressup_View::Side_Panel_Entry_Exit(int way) {
     for (int i = 1; i <= Slot_Count; ++i)
         Item_Thumb[i]->setTexture(Numbered(Thumb_Format[Category], std::min(i, shown)));
 
-    Item_Panel->runAction(
-        gk::Sequence(gk::Show(), gk::MoveBy(0.5f, {-500, 0}), gk::CallFunc([this] {
-                                 Side_Panel_Next_Prev();
-                                 if (BG->getTag() != 1) return;
-                                 gk::Sprite* first = Item_Thumb[1];
-                                 const gk::Vec2 at = Position_In(this, Item_Panel, first);
-                                 if (Hand) Hand->TapEffect(at - gk::Vec2(10, 0), 0, 0.6f, -1, 90);
-                                 BG->setTag(2);
-                             })));
+    Item_Panel->runAction(gk::Sequence(gk::Show(), gk::MoveBy(0.5f, {-500, 0}), gk::CallFunc([this] {
+                                           Side_Panel_Next_Prev();
+                                           if (BG->getTag() != 1) return;
+                                           gk::Sprite* first = Item_Thumb[1];
+                                           const gk::Vec2 at = Position_In(this, Item_Panel, first);
+                                           if (Hand) Hand->TapEffect(at - gk::Vec2(10, 0), 0, 0.6f, -1, 90);
+                                           BG->setTag(2);
+                                       })));
 }
 
 void Dressup_View::Side_Panel_Next_Prev() {
@@ -326,7 +322,7 @@ void Dressup_View::Tool_Done_Particle() {
     Shade->runAction(gk::DelayTime(Praise_Cooldown));
     Appriciation();
     Face->runAction(gk::Sequence(gk::DelayTime(1.5f), gk::RotateTo(0.5f, 3), gk::RotateTo(0.5f, -3),
-                                         gk::RotateTo(0.5f, 0)));
+                                 gk::RotateTo(0.5f, 0)));
 }
 
 // ---------------------------------------------------------------- per-frame step

@@ -38,10 +38,8 @@ bool Dressup_View_Two::init() {
     Create_Character();
 
     for (int row = 1; row <= Row_Count; ++row) {
-        Next_Arrow[row] =
-            Add_Scaled_Picture(this, "DVT_Nextbtn.png", {590, Row_Y[row]}, Item_Scale, 1);
-        Prev_Arrow[row] =
-            Add_Scaled_Picture(this, "DVT_Nextbtn.png", {50, Row_Y[row]}, Item_Scale, 1);
+        Next_Arrow[row] = Add_Scaled_Picture(this, "DVT_Nextbtn.png", {590, Row_Y[row]}, Item_Scale, 1);
+        Prev_Arrow[row] = Add_Scaled_Picture(this, "DVT_Nextbtn.png", {50, Row_Y[row]}, Item_Scale, 1);
         Prev_Arrow[row]->setFlippedX(true);
     }
 
@@ -101,8 +99,8 @@ void Dressup_View_Two::Common_Next_Prev(gk::Sprite* arrow, int row) {
     if (arrow->getNumberOfRunningActions() > 0) return;  // a squash already running is not restarted
     const float s = Item_Scale;
     arrow->runAction(gk::Sequence(gk::ScaleTo(0.1f, s - 0.1f, s), gk::ScaleTo(0.1f, s, s - 0.1f),
-                                          gk::ScaleTo(0.1f, s - 0.1f, s), gk::ScaleTo(0.1f, s, s - 0.1f),
-                                          gk::ScaleTo(0.1f, s, s)));
+                                  gk::ScaleTo(0.1f, s - 0.1f, s), gk::ScaleTo(0.1f, s, s - 0.1f),
+                                  gk::ScaleTo(0.1f, s, s)));
 }
 
 // ---------------------------------------------------------------- timed steps
@@ -113,7 +111,6 @@ void Dressup_View_Two::Tool_Done_Particle() {
     Appriciation();
     Face->stopAllActions();
     Face->setRotation(0);
-    Face->runAction(gk::Sequence(
-        gk::Repeat(gk::Sequence(gk::RotateTo(0.25f, 3), gk::RotateTo(0.25f, -3)), 2),
-        gk::RotateTo(0.25f, 0)));
+    Face->runAction(gk::Sequence(gk::Repeat(gk::Sequence(gk::RotateTo(0.25f, 3), gk::RotateTo(0.25f, -3)), 2),
+                                 gk::RotateTo(0.25f, 0)));
 }

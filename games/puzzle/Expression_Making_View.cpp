@@ -213,8 +213,8 @@ bool Expression_Making_View::Place_Expression() {
         BridgeClass::Vibrate(30);
         gk::Audio::get().playEffect("FOV_Wrong_Tap.mp3");
         auto shake = gk::Sequence(gk::MoveBy(0.1f, {-5, 0}), gk::MoveBy(0.1f, {5, 0}));
-        Drag_Piece->runAction(gk::Sequence(gk::Repeat(std::move(shake), 2),
-                                                   gk::CallFunc([this] { Tool_End(); })));
+        Drag_Piece->runAction(
+            gk::Sequence(gk::Repeat(std::move(shake), 2), gk::CallFunc([this] { Tool_End(); })));
         return true;
     }
 
@@ -247,8 +247,8 @@ void Expression_Making_View::Tool_End() {
     gk::Sprite* thumb = Thumbs()[Picked_Thumb];
     gk::Vec2 home = Position_In(this, Bottom_Panel, thumb);
     Drag_Piece->runAction(gk::Sequence(gk::MoveTo(0.2f, home), gk::Hide()));
-    thumb->runAction(gk::Sequence(gk::DelayTime(0.2f), gk::Show(),
-                                          gk::CallFunc([this] { Drop_Checking = false; })));
+    thumb->runAction(
+        gk::Sequence(gk::DelayTime(0.2f), gk::Show(), gk::CallFunc([this] { Drop_Checking = false; })));
     Reset_Began();
     Is_Dragging = false;
 }
@@ -272,12 +272,12 @@ void Expression_Making_View::Tool_Entry_Exit() {
             Face_Node->stopAllActions();
             Face_Node->setScale(Face_Scale);
             Hint_Card->runAction(gk::EaseBackIn(gk::MoveBy(0.5f, {-800, 0})));
-            Face_Node->runAction(gk::Sequence(
-                gk::EaseBackIn(gk::MoveBy(0.5f, {800, 0})), gk::CallFunc([this] {
-                    for (gk::Sprite* s : Slots) s->setTag(-1);
-                    Target_No = Target_No % Face_Total + 1;
-                    scheduleOnce([this](float) { Enter_Effect(); }, 0.5f, "Enter_Effect");
-                })));
+            Face_Node->runAction(
+                gk::Sequence(gk::EaseBackIn(gk::MoveBy(0.5f, {800, 0})), gk::CallFunc([this] {
+                                 for (gk::Sprite* s : Slots) s->setTag(-1);
+                                 Target_No = Target_No % Face_Total + 1;
+                                 scheduleOnce([this](float) { Enter_Effect(); }, 0.5f, "Enter_Effect");
+                             })));
             break;
         default:
             break;

@@ -100,8 +100,8 @@ bool FindOddOne_View::onTouchBegan(gk::Touch* touch, gk::Event*) {
             scheduleOnce([this](float) { Reset_All_Data(); }, 1, "Reset_All_Data");
         } else {
             gk::Audio::get().playEffect("FOV_Wrong_Tap.mp3");
-            object->runAction(gk::Repeat(
-                gk::Sequence(gk::MoveBy(0.1f, {-5, 0}), gk::MoveBy(0.1f, {5, 0})), 2));
+            object->runAction(
+                gk::Repeat(gk::Sequence(gk::MoveBy(0.1f, {-5, 0}), gk::MoveBy(0.1f, {5, 0})), 2));
         }
         break;
     }

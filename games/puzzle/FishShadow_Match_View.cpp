@@ -125,17 +125,15 @@ void FishShadow_Match_View::Enter_Effect() {
         thumb->setVisible(true);
         thumb->setTexture(thumbFile);
         thumb->setName(thumbFile);
-        shadow->runAction(gk::Sequence(gk::DelayTime(0.1f * float(k)), gk::CallFunc([] {
-                                                   gk::Audio::get().playEffect("Button_Scale.mp3");
-                                               }),
-                                               gk::EaseBackOut(gk::ScaleTo(0.5f, Item_Scale - 0.1f))));
-        thumb->runAction(gk::Sequence(gk::DelayTime(0.5f),
-                                              gk::EaseBackOut(gk::ScaleTo(0.5f, Item_Scale - 0.25f))));
+        shadow->runAction(gk::Sequence(gk::DelayTime(0.1f * float(k)),
+                                       gk::CallFunc([] { gk::Audio::get().playEffect("Button_Scale.mp3"); }),
+                                       gk::EaseBackOut(gk::ScaleTo(0.5f, Item_Scale - 0.1f))));
+        thumb->runAction(
+            gk::Sequence(gk::DelayTime(0.5f), gk::EaseBackOut(gk::ScaleTo(0.5f, Item_Scale - 0.25f))));
     }
     std::array<int, Per_Round + 1> order{};
     Shuffle_One_To(order, Per_Round);
-    for (int spot = 1; spot <= Per_Round; ++spot)
-        Fish_Thumb[order[spot]]->setPosition(Bottom_Spot[spot]);
+    for (int spot = 1; spot <= Per_Round; ++spot) Fish_Thumb[order[spot]]->setPosition(Bottom_Spot[spot]);
     scheduleOnce([this](float) { Tool_Entry_Exit(); }, 1, "Tool_Entry_Exit");
 }
 
@@ -154,8 +152,7 @@ void FishShadow_Match_View::Tool_Indication() {
     if (Round_State != 0 || !Hand) return;
     for (int k = 1; k <= Per_Round; ++k) {
         if (Shadow[k]->getTag() != -1) continue;
-        Hand->OneWayMove(Fish_Thumb[k]->getPosition(), Shadow[k]->getPosition(), -180, 0,
-                         0.5f, -1);
+        Hand->OneWayMove(Fish_Thumb[k]->getPosition(), Shadow[k]->getPosition(), -180, 0, 0.5f, -1);
         return;
     }
 }
@@ -205,10 +202,9 @@ void FishShadow_Match_View::Shadow_Match() {
         BridgeClass::Vibrate(30);
         if (k != Selected_Thumb) {
             gk::Audio::get().playEffect("FOV_Wrong_Tap.mp3");
-            Tool->runAction(gk::Sequence(
-                gk::Repeat(gk::Sequence(gk::MoveBy(0.1f, {-5, 0}), gk::MoveBy(0.1f, {5, 0})),
-                                   2),
-                gk::CallFunc([this] { Tool_End(); })));
+            Tool->runAction(
+                gk::Sequence(gk::Repeat(gk::Sequence(gk::MoveBy(0.1f, {-5, 0}), gk::MoveBy(0.1f, {5, 0})), 2),
+                             gk::CallFunc([this] { Tool_End(); })));
             return;
         }
         gk::Audio::get().playEffect("FSMV_Put_SFX.mp3");
@@ -248,8 +244,8 @@ void FishShadow_Match_View::Tool_End() {
         home.y -= Tool_Hang();
         Tool->stopAllActions();
         Tool->runAction(gk::Sequence(gk::MoveTo(0.2f, home), gk::Hide()));
-        thumb->runAction(gk::Sequence(gk::DelayTime(0.2f), gk::Show(),
-                                              gk::CallFunc([this] { Shake_Lock = false; })));
+        thumb->runAction(
+            gk::Sequence(gk::DelayTime(0.2f), gk::Show(), gk::CallFunc([this] { Shake_Lock = false; })));
     } else {
         // No round to go back to: the carried picture must not stay hanging on the screen.
         Tool->stopAllActions();

@@ -132,10 +132,10 @@ bool Fridgemagnet_View::init() {
 
 void Fridgemagnet_View::Enter_Effect() {
     for (int k = 1; k <= Category_Count; ++k)
-        Category_Btn[k]->runAction(gk::Sequence(
-            gk::DelayTime(0.1f * float(k)),
-            gk::CallFunc([] { gk::Audio::get().playEffect("Button_Scale.mp3"); }),
-            gk::ScaleTo(0.3f, Item_Scale)));
+        Category_Btn[k]->runAction(gk::Sequence(gk::DelayTime(0.1f * float(k)), gk::CallFunc([] {
+                                                    gk::Audio::get().playEffect("Button_Scale.mp3");
+                                                }),
+                                                gk::ScaleTo(0.3f, Item_Scale)));
 }
 
 void Fridgemagnet_View::Tool_Entry_Exit() {
@@ -282,10 +282,10 @@ void Fridgemagnet_View::onTouchEnded(gk::Touch* touch, gk::Event*) {
         Sticker_Layer->convertToNodeSpace(convertToWorldSpace(Touch_Point(touch) + Finger_Lift({0, 50}))));
     Burst->resetSystem();
     magnet->runAction(gk::Sequence(gk::ScaleTo(0.1f, 0), gk::CallFunc([this, magnet] {
-                                               magnet->removeFromParent();
-                                               Is_Dragging = false;
-                                               Selected_Magnet = 0;
-                                           })));
+                                       magnet->removeFromParent();
+                                       Is_Dragging = false;
+                                       Selected_Magnet = 0;
+                                   })));
 }
 
 // ---------------------------------------------------------------- helpers

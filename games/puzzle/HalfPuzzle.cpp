@@ -47,8 +47,7 @@ bool HalfPuzzle::init() {
 
     for (int k = 1; k <= Picture_Count; ++k) Picture_Order[k] = k;
     for (int k = 1; k <= Picture_Count; ++k)
-        std::swap(Picture_Order[k],
-                  Picture_Order[gk::random::platform32() % Picture_Count + 1]);
+        std::swap(Picture_Order[k], Picture_Order[gk::random::platform32() % Picture_Count + 1]);
     Set_Slots();
 
     for (int k = 1; k <= Picture_Count; ++k) {
@@ -99,15 +98,13 @@ void HalfPuzzle::Enter_Effect() {
         Half_Box[k]->runAction(gk::EaseBackOut(gk::RotateBy(2, 360)));
         gk::Sprite* thumb = Half_Thumb[k];
         thumb->setPosition(Slot_Pos[Slot_Of[k]]);
-        thumb->runAction(
-            gk::Sequence(gk::DelayTime(0.8f + 0.24f * float(Slot_Of[k] - first)),
-                                 gk::CallFunc([] { gk::Audio::get().playEffect("Drop_Effets.mp3"); }),
-                                 gk::EaseBackOut(gk::ScaleTo(1, Thumb_Scale))));
+        thumb->runAction(gk::Sequence(gk::DelayTime(0.8f + 0.24f * float(Slot_Of[k] - first)),
+                                      gk::CallFunc([] { gk::Audio::get().playEffect("Drop_Effets.mp3"); }),
+                                      gk::EaseBackOut(gk::ScaleTo(1, Thumb_Scale))));
     }
     Half_Panel->runAction(gk::Sequence(
-        gk::DelayTime(0.5f), gk::CallFunc([] { gk::Audio::get().playEffect("PanelIn.mp3"); }),
-        gk::Show(), gk::EaseBackOut(gk::MoveBy(1, Panel_Rise)), gk::DelayTime(1),
-        gk::CallFunc([this] {
+        gk::DelayTime(0.5f), gk::CallFunc([] { gk::Audio::get().playEffect("PanelIn.mp3"); }), gk::Show(),
+        gk::EaseBackOut(gk::MoveBy(1, Panel_Rise)), gk::DelayTime(1), gk::CallFunc([this] {
             if (BG->getTag() != -1 || !Hand) return;
             BG->setTag(1);
             gk::Vec2 from = convertToNodeSpace(
@@ -163,9 +160,8 @@ void HalfPuzzle::Thumb_Set_Call() {
         Tool_Done_Particle(box->getPosition(), 0.2f);
         Tool->setVisible(false);
         Right_Half[k]->setVisible(true);
-        box->runAction(gk::Spawn(
-            gk::RotateBy(0.5f, 360),
-            gk::Sequence(gk::ScaleTo(0.25f, 0.8f), gk::ScaleTo(0.25f, Item_Scale))));
+        box->runAction(gk::Spawn(gk::RotateBy(0.5f, 360),
+                                 gk::Sequence(gk::ScaleTo(0.25f, 0.8f), gk::ScaleTo(0.25f, Item_Scale))));
         if (Placed_Count == Per_Stage)
             scheduleOnce([this](float) { Reset_All_Data(); }, 1, "Reset_All_Data");
         else if (Placed_Count == Picture_Count)
@@ -192,8 +188,7 @@ void HalfPuzzle::Reset_All_Data() {
     gk::Audio::get().playEffect("PanelOut.mp3");
     Half_Panel->runAction(gk::Sequence(gk::MoveBy(1, -Panel_Rise), gk::Hide()));
     for (int k = 1; k <= Per_Stage; ++k)
-        Half_Box[k]->runAction(
-            gk::Sequence(gk::EaseBackOut(gk::MoveBy(1, {-800, 0})), gk::Hide()));
+        Half_Box[k]->runAction(gk::Sequence(gk::EaseBackOut(gk::MoveBy(1, {-800, 0})), gk::Hide()));
     Set_Slots();
     scheduleOnce([this](float) { Enter_Effect(); }, 1, "Enter_Effect");
 }

@@ -129,10 +129,9 @@ void Jigsaw_View::Enter_Effect() {
         gk::Sprite* thumb = Thumb[i];
         int tag = thumb->getTag();
         if (tag < 1 || tag > Visible_Slots) continue;
-        thumb->runAction(gk::Sequence(
-            gk::DelayTime(0.5f + 0.24f * float(tag - 1)),
-            gk::CallFunc([] { gk::Audio::get().playEffect("Button_Press.mp3"); }),
-            gk::EaseBackOut(gk::ScaleTo(1, 1.0f))));
+        thumb->runAction(gk::Sequence(gk::DelayTime(0.5f + 0.24f * float(tag - 1)),
+                                      gk::CallFunc([] { gk::Audio::get().playEffect("Button_Press.mp3"); }),
+                                      gk::EaseBackOut(gk::ScaleTo(1, 1.0f))));
     }
     if (BG->getTag() != -1 || !Hand) return;
     BG->setTag(1);
@@ -199,21 +198,20 @@ void Jigsaw_View::Thumb_Set() {
 
     Placed_Count += 1;
     if (Placed_Count < Piece_Count) {
-        Timer_Node->runAction(
-            gk::Sequence(gk::DelayTime(0.5f), gk::CallFunc([this] { Thumb_Reset(); })));
+        Timer_Node->runAction(gk::Sequence(gk::DelayTime(0.5f), gk::CallFunc([this] { Thumb_Reset(); })));
         return;
     }
     Placed_Count = 0;
     Done_Count += 1;
     Picture_No = Picture_No == 1 ? 2 : 1;
-    Piece_Panel->runAction(gk::Sequence(
-        gk::DelayTime(2), gk::CallFunc([] { gk::Audio::get().playEffect("PanelOut.mp3"); }),
-        gk::EaseBackIn(gk::MoveBy(1, -Panel_Rise)), gk::Hide(), gk::CallFunc([this] {
-            if (Done_Count == 1)
-                scheduleOnce([this](float) { Reset_Data(); }, 3, "Reset_Data");
-            else
-                scheduleOnce([this](float) { View_Done(); }, 2, "View_Done");
-        })));
+    Piece_Panel->runAction(
+        gk::Sequence(gk::DelayTime(2), gk::CallFunc([] { gk::Audio::get().playEffect("PanelOut.mp3"); }),
+                     gk::EaseBackIn(gk::MoveBy(1, -Panel_Rise)), gk::Hide(), gk::CallFunc([this] {
+                         if (Done_Count == 1)
+                             scheduleOnce([this](float) { Reset_Data(); }, 3, "Reset_Data");
+                         else
+                             scheduleOnce([this](float) { View_Done(); }, 2, "View_Done");
+                     })));
 }
 
 // The piece flies back under its thumbnail, which shows again as it lands.
@@ -259,25 +257,25 @@ void Jigsaw_View::Thumb_Reset() {
 
 void Jigsaw_View::Reset_Data() {
     gk::Audio::get().playEffect("Scroll_Level.mp3");
-    White_Splash->runAction(gk::Sequence(
-        gk::FadeIn(0.2f), gk::CallFunc([this] {
-            Shuffle_Value();
-            Full_Picture->setTexture(Numbered("JV_Picture_%d.png", Picture_No));
-            for (int i = 1; i <= Piece_Count; ++i) {
-                gk::Sprite* thumb = Thumb[i];
-                thumb->stopAllActions();
-                thumb->setTexture(Numbered("JV_Thumb_%d_%d.png", Picture_No, i));
-                thumb->setTag(Piece_Slot[i]);
-                thumb->setPosition(Thumb_Pos[Piece_Slot[i]]);
-                thumb->setOpacity(255);
-                thumb->setScale(0);
-                thumb->setVisible(true);
-                Piece[i]->setTexture(Numbered("JV_Use_%d_%d.png", Picture_No, i));
-                Piece[i]->setVisible(false);
-            }
-            Use_Picture_Position();
-        }),
-        gk::DelayTime(0.5f), gk::FadeOut(0.2f)));
+    White_Splash->runAction(
+        gk::Sequence(gk::FadeIn(0.2f), gk::CallFunc([this] {
+                         Shuffle_Value();
+                         Full_Picture->setTexture(Numbered("JV_Picture_%d.png", Picture_No));
+                         for (int i = 1; i <= Piece_Count; ++i) {
+                             gk::Sprite* thumb = Thumb[i];
+                             thumb->stopAllActions();
+                             thumb->setTexture(Numbered("JV_Thumb_%d_%d.png", Picture_No, i));
+                             thumb->setTag(Piece_Slot[i]);
+                             thumb->setPosition(Thumb_Pos[Piece_Slot[i]]);
+                             thumb->setOpacity(255);
+                             thumb->setScale(0);
+                             thumb->setVisible(true);
+                             Piece[i]->setTexture(Numbered("JV_Use_%d_%d.png", Picture_No, i));
+                             Piece[i]->setVisible(false);
+                         }
+                         Use_Picture_Position();
+                     }),
+                     gk::DelayTime(0.5f), gk::FadeOut(0.2f)));
     scheduleOnce([this](float) { Enter_Effect(); }, 3, "Enter_Effect");
 }
 

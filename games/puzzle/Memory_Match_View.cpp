@@ -146,11 +146,10 @@ void Memory_Match_View::Box_Click_Action(int row, int column) {
     picture->setRotation(0);
     picture->setFlippedX(false);
     // The cover turns edge-on and vanishes; the picture comes round from edge-on behind it.
-    cover->runAction(
-        gk::Sequence(gk::Show(), gk::RotateYTo(Turn_Time, 90), gk::Hide(), gk::RotateYTo(0, 0)));
+    cover->runAction(gk::Sequence(gk::Show(), gk::RotateYTo(Turn_Time, 90), gk::Hide(), gk::RotateYTo(0, 0)));
     picture->runAction(gk::Sequence(gk::Hide(), gk::RotateYTo(Turn_Time, 90), gk::Show(),
-                                            gk::RotateYTo(Turn_Time, 180), gk::RotateYTo(0, 0),
-                                            gk::CallFunc([this] { Pair_Check(); })));
+                                    gk::RotateYTo(Turn_Time, 180), gk::RotateYTo(0, 0),
+                                    gk::CallFunc([this] { Pair_Check(); })));
 }
 
 // ---------------------------------------------------------------- timed steps
@@ -196,7 +195,7 @@ void Memory_Match_View::Turn_Back(int row, int column, bool sound) {
     gk::Sprite* picture = Picture[row][column];
     if (!cover || !picture) return;  // cell (0, 0)
     cover->runAction(gk::Sequence(gk::RotateYTo(Turn_Time, -90), gk::FlipX(true), gk::Show(),
-                                          gk::RotateYTo(Turn_Time, -180)));
+                                  gk::RotateYTo(Turn_Time, -180)));
     auto done = gk::CallFunc([sound] {
         if (sound) gk::Audio::get().playEffect("Ch_Girl_Oh_No.mp3");
     });

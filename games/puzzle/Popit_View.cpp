@@ -126,8 +126,7 @@ void Popit_View::Color_Pass(int shape, int bubble) {
 
 void Popit_View::ShapeDot_Position() {
     for (int s = 1; s <= Shape_Total; ++s)
-        for (int b = 1; b <= Bubble_Count[s]; ++b)
-            Bubble[s][b]->setPosition(Dot_Places[s][b - 1]);
+        for (int b = 1; b <= Bubble_Count[s]; ++b) Bubble[s][b]->setPosition(Dot_Places[s][b - 1]);
 }
 
 // ---------------------------------------------------------------- touches
@@ -196,11 +195,11 @@ void Popit_View::Next_Prev_Click(int direction) {
         gk::Sprite* shape = Popit_Shape[s];
         gk::Vec2 from = shape->getPosition();
         shape->setVisible(true);
-        shape->runAction(gk::Sequence(
-            gk::ActionFloat(
-                1.0f, 0, 1,
-                [shape, from, delta](float t) { shape->setPosition(from + delta * Back_In_Out(t)); }),
-            gk::CallFunc([this, shape, s] { shape->setVisible(s == Shape_No); })));
+        shape->runAction(gk::Sequence(gk::ActionFloat(1.0f, 0, 1,
+                                                      [shape, from, delta](float t) {
+                                                          shape->setPosition(from + delta * Back_In_Out(t));
+                                                      }),
+                                      gk::CallFunc([this, shape, s] { shape->setVisible(s == Shape_No); })));
         Refill(s, 0.5f);
     }
     BG->runAction(gk::DelayTime(1.0f));
@@ -217,8 +216,7 @@ void Popit_View::Reset_Popit(int shape) {
 
 void Popit_View::Refill(int shape, float delay) {
     for (int b = 1; b <= Bubble_Count[shape]; ++b)
-        Bubble[shape][b]->runAction(
-            gk::Sequence(gk::DelayTime(delay), gk::FadeTo(0, 255)));
+        Bubble[shape][b]->runAction(gk::Sequence(gk::DelayTime(delay), gk::FadeTo(0, 255)));
     // A finger sliding on while the shapes change pops bubbles that this refill raises again: the count
     // starts over with them, or the toy would turn over before its last bubble.
     if (shape == Shape_No) scheduleOnce([this](float) { Pop_Count = 0; }, delay, "Refill_Count");

@@ -153,11 +153,11 @@ void Smart_Shape::Set_Position() {
         piece->addChild(trail, -1);
         Trail[g][s] = trail;
         Place_Trail(g, s, pair.far - pair.piece);
-        piece->runAction(gk::RepeatForever(gk::Sequence(
-            gk::MoveTo(pair.drift, pair.far),
-            gk::CallFunc([this, g, s, pair] { Place_Trail(g, s, pair.piece - pair.far); }),
-            gk::MoveTo(pair.drift, pair.piece),
-            gk::CallFunc([this, g, s, pair] { Place_Trail(g, s, pair.far - pair.piece); }))));
+        piece->runAction(gk::RepeatForever(
+            gk::Sequence(gk::MoveTo(pair.drift, pair.far),
+                         gk::CallFunc([this, g, s, pair] { Place_Trail(g, s, pair.piece - pair.far); }),
+                         gk::MoveTo(pair.drift, pair.piece),
+                         gk::CallFunc([this, g, s, pair] { Place_Trail(g, s, pair.far - pair.piece); }))));
     }
     if (s >= 5) Shape_Set_Image();
 
@@ -167,7 +167,7 @@ void Smart_Shape::Set_Position() {
         auto& slots = i % 2 == 0 ? Shape_Piece : Shape_Outline;
         gk::Sprite* node = slots[i / 2][s];
         node->runAction(gk::Sequence(gk::DelayTime(0.25f * float(i)), gk::Show(),
-                                             gk::ScaleTo(0.1f, Pop_Scale), gk::ScaleTo(0.1f, Shape_Scale)));
+                                     gk::ScaleTo(0.1f, Pop_Scale), gk::ScaleTo(0.1f, Shape_Scale)));
         scheduleOnce([](float) { gk::Audio::get().playEffect("tap.mp3"); }, 0.25f * float(i),
                      Numbered("Pop_Sound_%d", i));
     }
@@ -232,8 +232,7 @@ bool Smart_Shape::onTouchBegan(gk::Touch* touch, gk::Event*) {
             !piece->getBoundingBox().containsPoint(at))
             continue;
         Drag_Group = g + 1;
-        Click_Common_Action(
-            piece, Numbered("SS_ThumbShape_%d_%d.png", Shape_Kind[g], Shape_Colour[g]), at);
+        Click_Common_Action(piece, Numbered("SS_ThumbShape_%d_%d.png", Shape_Kind[g], Shape_Colour[g]), at);
         Tool->setScale(Shape_Scale);
         if (gk::ParticleSystem* trail = Trail[g][Group_Stage[g]]) trail->stopSystem();
         break;
@@ -273,8 +272,7 @@ void Smart_Shape::Fitted(int group) {
     Tool->setVisible(false);
 
     gk::Sprite* outline = Shape_Outline[group][s];
-    outline->setTexture(
-        Numbered("SS_SetShapeZoom_%d_%d.png", Shape_Kind[group], Shape_Colour[group]));
+    outline->setTexture(Numbered("SS_SetShapeZoom_%d_%d.png", Shape_Kind[group], Shape_Colour[group]));
     outline->stopAllActions();
     outline->setScale(Zoom_From);
     outline->setLocalZOrder(1);
@@ -295,8 +293,8 @@ void Smart_Shape::Tool_End() {
     gk::Vec2 home = piece->getPosition() - gk::Vec2(0, Tool->getBoundingBox().size.height / 2);
     Tool->runAction(gk::Sequence(gk::MoveTo(0.3f, home), gk::Hide()));
     piece->runAction(gk::Sequence(gk::DelayTime(0.3f), gk::Show(), gk::CallFunc([trail] {
-                                              if (trail) trail->resetSystem();
-                                          })));
+                                      if (trail) trail->resetSystem();
+                                  })));
     Reset_Began();
     Drag_Group = 0;
 }

@@ -13,7 +13,7 @@
 namespace gk::test {
 
 class EngineFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setLogToStderr(false);
         ASSERT_TRUE(initSdl(true));

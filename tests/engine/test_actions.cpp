@@ -12,7 +12,7 @@ TEST_F(ActionTest, RelativeMovesInASequenceEndExactlyAtTheirSum) {
     scene_->addChild(n);
     n->setPosition(100, 200);
     n->runAction(Sequence(MoveBy(0.35f, {10.3f, 0}), MoveBy(0.1f, {-3.1f, 7.7f}), DelayTime(0.05f),
-                                  MoveBy(0.27f, {1.0f, -0.4f})));
+                          MoveBy(0.27f, {1.0f, -0.4f})));
     seconds(2);
     EXPECT_FLOAT_EQ(n->getPositionX(), 100 + 10.3f - 3.1f + 1.0f);
     EXPECT_FLOAT_EQ(n->getPositionY(), 200 + 7.7f - 0.4f);
@@ -91,8 +91,8 @@ TEST_F(ActionTest, StoppingFromInsideItsOwnSequence) {
     auto* n = Node::create();
     scene_->addChild(n);
     int after = 0;
-    n->runAction(Sequence(CallFunc([n] { n->stopAllActions(); }),
-                                  CallFunc([&] { ++after; }), MoveBy(1, {50, 0})));
+    n->runAction(
+        Sequence(CallFunc([n] { n->stopAllActions(); }), CallFunc([&] { ++after; }), MoveBy(1, {50, 0})));
     seconds(2);
     EXPECT_EQ(after, 0);
     EXPECT_EQ(n->getPositionX(), 0);
@@ -100,8 +100,8 @@ TEST_F(ActionTest, StoppingFromInsideItsOwnSequence) {
     auto* m = Node::create();
     scene_->addChild(m);
     Action* self = nullptr;
-    self = m->runAction(Sequence(DelayTime(0.1f), CallFunc([&] { m->stopAction(self); }),
-                                         CallFunc([&] { ++after; })));
+    self = m->runAction(
+        Sequence(DelayTime(0.1f), CallFunc([&] { m->stopAction(self); }), CallFunc([&] { ++after; })));
     seconds(1);
     EXPECT_EQ(after, 0);
     EXPECT_EQ(m->getNumberOfRunningActions(), 0);

@@ -12,9 +12,9 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/AppInfo.h"
 #include "engine/Journal.h"
 #include "engine/Log.h"
-#include "engine/AppInfo.h"
 #include "engine/Store.h"
 
 namespace fs = std::filesystem;

@@ -1,5 +1,5 @@
-// The remote configuration texts: the input is texts 0, 2, 3 and 4 separated by newlines; the level order, the
-// shown levels and the delays are built from them, and must stay inside their tables.
+// The remote configuration texts: the input is texts 0, 2, 3 and 4 separated by newlines; the level order,
+// the shown levels and the delays are built from them, and must stay inside their tables.
 #include "app/Globals.h"
 #include "app/RemoteConfig.h"
 #include "bridge/BridgeClass.h"

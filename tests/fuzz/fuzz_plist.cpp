@@ -1,5 +1,5 @@
-// Property lists: the reader, then both readers built on it (particles, physics shapes), then a particle system
-// made from the file and run for a while.
+// Property lists: the reader, then both readers built on it (particles, physics shapes), then a particle
+// system made from the file and run for a while.
 #include <map>
 
 #include "engine/Particles.h"

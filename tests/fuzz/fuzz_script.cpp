@@ -1,6 +1,6 @@
 // The driver's script: every line through the parser and the command it names, on a headless runtime with the
-// engine only. Commands that write files (shot, dump) are kept to names inside the fuzz folder, and long waits
-// and monkeys are cut short so that one input stays quick.
+// engine only. Commands that write files (shot, dump) are kept to names inside the fuzz folder, and long
+// waits and monkeys are cut short so that one input stays quick.
 #include <cstdlib>
 #include <sstream>
 
@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::istringstream words(line);
         std::string cmd, arg;
         words >> cmd >> arg;
-        if ((cmd == "shot" || cmd == "dump") && (arg.find('/') != std::string::npos || arg.size() > 20)) continue;
+        if ((cmd == "shot" || cmd == "dump") && (arg.find('/') != std::string::npos || arg.size() > 20))
+            continue;
         if ((cmd == "wait" || cmd == "monkey") && !(std::atof(arg.c_str()) <= 2)) continue;
         if (cmd == "quit") continue;  // it would end every later input
         driver->command(line, error);

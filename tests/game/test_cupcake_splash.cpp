@@ -18,7 +18,6 @@ namespace {
 
 constexpr double kFrame = 1 / 60.0;
 
-
 int praiseSince(size_t from) {
     int n = 0;
     const auto& all = Journal::get().entries();

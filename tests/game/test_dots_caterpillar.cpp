@@ -12,7 +12,6 @@
 namespace gk::test {
 namespace {
 
-
 // ---------------------------------------------------------------- dot connect
 
 class DotConnectTest : public GameFixture {

@@ -49,7 +49,6 @@ int praiseCount(const std::map<std::string, int>& effects) {
     return n;
 }
 
-
 // ---------------------------------------------------------------- flying unicorn
 
 class FlappyTest : public GameFixture {

@@ -13,7 +13,6 @@
 namespace gk::test {
 namespace {
 
-
 // ---------------------------------------------------------------- pop-it
 
 class PopitTest : public GameFixture {
