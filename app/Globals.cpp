@@ -33,12 +33,11 @@ bool Unlock_Item = false;
 float Full_Ad_CNT = 0;
 float Full_AD_Delay = 0;
 
-#define GK_HANDLES(X)                                                                                  \
-    X(FUV)                                                                                             \
-    X(CK)                                                                                              \
-    X(VM)                                                                                              \
-    X(CE) X(Donut) X(Pop) X(SS) X(FMV) X(FSMV) X(HAB) X(CM) X(MMV) X(Popit) X(JV) X(EMV) X(BS) X(DCCV) \
-        X(FOOV) X(Musical) X(FCV) X(MPV) X(HP) X(URV) X(Phone) X(MV) X(DV) X(DVT)
+// clang-format off (its line breaking of this list does not settle)
+#define GK_HANDLES(X)                                                                               \
+    X(FUV) X(CK) X(VM) X(CE) X(Donut) X(Pop) X(SS) X(FMV) X(FSMV) X(HAB) X(CM) X(MMV) X(Popit) X(JV) \
+    X(EMV) X(BS) X(DCCV) X(FOOV) X(Musical) X(FCV) X(MPV) X(HP) X(URV) X(Phone) X(MV) X(DV) X(DVT)
+// clang-format on
 
 Setting_Panel* MS_STN = nullptr;
 #define GK_DEFINE_HANDLES(P)          \
