@@ -33,7 +33,8 @@ bool Unlock_Item = false;
 float Full_Ad_CNT = 0;
 float Full_AD_Delay = 0;
 
-// clang-format off (its line breaking of this list does not settle)
+// The formatter's line breaking of this list does not settle, so it keeps its own.
+// clang-format off
 #define GK_HANDLES(X)                                                                               \
     X(FUV) X(CK) X(VM) X(CE) X(Donut) X(Pop) X(SS) X(FMV) X(FSMV) X(HAB) X(CM) X(MMV) X(Popit) X(JV) \
     X(EMV) X(BS) X(DCCV) X(FOOV) X(Musical) X(FCV) X(MPV) X(HP) X(URV) X(Phone) X(MV) X(DV) X(DVT)
