@@ -1,5 +1,6 @@
 # The two set-up commands are `make run` and `make test`; everything else is a helper.
-JOBS ?= 2
+# Parallel jobs: every core by default.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 
