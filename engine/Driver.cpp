@@ -193,6 +193,13 @@ bool fail(std::string& error, std::string text) {
     return false;
 }
 
+// The finger commands: one driver call at the point the two numbers give.
+template <void (Driver::*Finger)(float, float)>
+bool fingerAt(Driver& d, const double* v, const std::string&, std::string&) {
+    (d.*Finger)(float(v[0]), float(v[1]));
+    return true;
+}
+
 const ScriptCommand kCommands[] = {
     {"wait", ScriptCommand::Takes::Numbers, 1,
      [](Driver& d, const double* v, const std::string&, std::string& e) {
@@ -201,26 +208,10 @@ const ScriptCommand kCommands[] = {
          d.wait(v[0]);
          return true;
      }},
-    {"tap", ScriptCommand::Takes::Numbers, 2,
-     [](Driver& d, const double* v, const std::string&, std::string&) {
-         d.tap(float(v[0]), float(v[1]));
-         return true;
-     }},
-    {"down", ScriptCommand::Takes::Numbers, 2,
-     [](Driver& d, const double* v, const std::string&, std::string&) {
-         d.down(float(v[0]), float(v[1]));
-         return true;
-     }},
-    {"move", ScriptCommand::Takes::Numbers, 2,
-     [](Driver& d, const double* v, const std::string&, std::string&) {
-         d.move(float(v[0]), float(v[1]));
-         return true;
-     }},
-    {"up", ScriptCommand::Takes::Numbers, 2,
-     [](Driver& d, const double* v, const std::string&, std::string&) {
-         d.up(float(v[0]), float(v[1]));
-         return true;
-     }},
+    {"tap", ScriptCommand::Takes::Numbers, 2, fingerAt<&Driver::tap>},
+    {"down", ScriptCommand::Takes::Numbers, 2, fingerAt<&Driver::down>},
+    {"move", ScriptCommand::Takes::Numbers, 2, fingerAt<&Driver::move>},
+    {"up", ScriptCommand::Takes::Numbers, 2, fingerAt<&Driver::up>},
     {"key", ScriptCommand::Takes::Word, 0,
      [](Driver& d, const double*, const std::string& k, std::string& e) {
          if (k != "back") return fail(e, "key knows only 'back'");
