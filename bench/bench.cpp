@@ -6,8 +6,8 @@
 // very frame, recorded once, with plain SDL calls and nothing else. The two alternate for several rounds and
 // the median ratio is printed with its range.
 //
-//     gk_bench [PROGRAM] [--rounds N] [--frames N] [--only sprites|paths|screens|builds|launch] [--screen S]
-//     [--detail S] [--redraws] [--renderer R]
+//     gk_bench [PROGRAM] [--rounds N] [--frames N] [--only sprites|paths|screens|builds|launch]
+//     [--screen S[,S...]] [--detail S] [--redraws] [--renderer R]
 #include <SDL.h>
 #include <SDL_image.h>
 #include <stdlib.h>
@@ -450,7 +450,7 @@ void printRedraws(gk::Driver& drv) {
 #endif
 
 std::string g_detail;    // a screen whose costliest calls are listed
-std::string g_screen;    // the one screen to measure (all when empty)
+std::string g_screen;    // the screens to measure, comma-separated (all when empty)
 bool g_redraws = false;  // also say how often a window would draw each screen
 
 void benchScreens() {
@@ -461,7 +461,8 @@ void benchScreens() {
     std::vector<double> ratios;
     for (const Stop& s : tourStops()) {
         if (!run(drv, s.commands)) return;
-        if (!g_screen.empty() && s.label != g_screen) continue;
+        if (!g_screen.empty() && ("," + g_screen + ",").find("," + s.label + ",") == std::string::npos)
+            continue;
         Pair p = compareFrame(drv.runtime());
         printPair(s.label.c_str(), p, 1.5);
         ratios.push_back(p.ratio.median);

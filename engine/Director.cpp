@@ -151,6 +151,8 @@ void Director::render(RenderContext& ctx) {
     if (!ctx.signatureOnly) {
         SDL_SetRenderDrawColor(ctx.renderer, 0, 0, 0, 255);
         if (clipped) {
+            // A plain fill: the blend mode left from the last overlay or dim would blend every pixel.
+            SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_NONE);
             SDL_Rect clip = pixelBox(viewport_);
             SDL_RenderSetClipRect(ctx.renderer, &clip);
             SDL_RenderFillRect(ctx.renderer, &clip);
