@@ -3,6 +3,7 @@
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
+#include "kit/Conventions.h"
 #include "kit/Effects.h"
 #include "kit/Hand_Indication.h"
 #include "kit/Setting_Panel.h"
@@ -75,6 +76,35 @@ float Mini_Game::Tool_Hang() const {
 
 gk::Vec2 Mini_Game::Touch_Point(gk::Touch* touch) const {
     return convertToNodeSpace(touch->getLocation());
+}
+
+// ---------------------------------------------------------------- carry and drop
+
+bool Mini_Game::Carry_Move(gk::Touch* touch) {
+    if (!Carrying() || !Tool) return false;
+    Tool->setPosition(Touch_Point(touch));
+    return true;
+}
+
+void Mini_Game::Carry_Drop() {
+    if (!Carrying()) return;
+    if (!Drop_Tool() && Carrying()) Tool_End();
+}
+
+gk::Vec2 Mini_Game::Tool_Home(const gk::Node* panel, const gk::Node* thumb) const {
+    gk::Vec2 home = Position_In(this, panel, thumb);
+    home.y -= Tool_Hang();
+    return home;
+}
+
+void Mini_Game::Send_Tool_Home(gk::Vec2 home, gk::Node* thumb, float seconds, std::function<void()> landed) {
+    if (!Tool) return;
+    Tool->runAction(gk::Sequence(gk::MoveTo(seconds, home), gk::Hide()));
+    if (!thumb) return;
+    if (landed)
+        thumb->runAction(gk::Sequence(gk::DelayTime(seconds), gk::Show(), gk::CallFunc(std::move(landed))));
+    else
+        thumb->runAction(gk::Sequence(gk::DelayTime(seconds), gk::Show()));
 }
 
 // ---------------------------------------------------------------- tap sound

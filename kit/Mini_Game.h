@@ -21,6 +21,7 @@
 // The level class needs a public default constructor (the implicit one is fine).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/Globals.h"
@@ -104,6 +105,32 @@ class Mini_Game : public Screen {
     gk::Label* Create_Score_Box(gk::Sprite*& box, gk::Vec2 position, gk::Color4B textColor, int z = 0);
     // A touch's point in this layer's space.
     gk::Vec2 Touch_Point(gk::Touch* touch) const;
+
+    // --- carry and drop ---
+    // A piece picked up (Click_Common_Action) rides on the tool node: Carry_Move keeps it under the finger,
+    // Carry_Drop asks the level's Drop_Tool whether it landed and sends one that did not back through
+    // Tool_End, whose levels return it with Send_Tool_Home.
+    //
+    //   void onTouchMoved(gk::Touch* t, gk::Event*) override { Carry_Move(t); }
+    //   void onTouchEnded(gk::Touch*, gk::Event*) override { Carry_Drop(); }
+    //   bool Drop_Tool() override;  // placed it (or began its own way back): true
+    //   void Tool_End() override { Mini_Game::Tool_End(); Send_Tool_Home(Tool_Home(Panel, thumb), thumb); }
+    //
+    // Is a piece being carried? Levels with a carry flag of their own answer with it.
+    virtual bool Carrying() const { return Tool_Busy; }
+    // The level's test on the lift: true when the carried piece was placed, or when the level has already
+    // started its way back (a shake that ends in Tool_End).
+    virtual bool Drop_Tool() { return false; }
+    // The carried piece follows `touch`; false when nothing is carried.
+    bool Carry_Move(gk::Touch* touch);
+    // On the lift: the level's drop test, and a piece still carried after it goes back (Tool_End).
+    void Carry_Drop();
+    // Where the tool node stands to cover `thumb`, a child of `panel`: the thumb's place in this layer, less
+    // the tool's hang above its anchor.
+    gk::Vec2 Tool_Home(const gk::Node* panel, const gk::Node* thumb) const;
+    // The tool glides to `home` in `seconds` and hides; `thumb` shows again as it lands, then `landed` runs.
+    void Send_Tool_Home(gk::Vec2 home, gk::Node* thumb, float seconds = 0.2f,
+                        std::function<void()> landed = nullptr);
     // From the tool node's anchor down to its centre (it hangs above a finger, see Finger_Lift).
     float Tool_Hang() const;
 };

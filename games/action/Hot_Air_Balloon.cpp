@@ -126,15 +126,7 @@ bool Hot_Air_Balloon::onTouchBegan(gk::Touch* touch, gk::Event*) {
     return true;
 }
 
-void Hot_Air_Balloon::onTouchMoved(gk::Touch* touch, gk::Event*) {
-    if (Tool_Busy) Tool->setPosition(Touch_Point(touch));
-}
-
-void Hot_Air_Balloon::onTouchEnded(gk::Touch*, gk::Event*) {
-    if (Tool_Busy) Set_Shape_Call();
-}
-
-void Hot_Air_Balloon::Set_Shape_Call() {
+bool Hot_Air_Balloon::Set_Shape_Call() {
     gk::Vec2 c = Tool->getBoundingBox().center();
     gk::Rect drop(c.x - Drop_Half, c.y - Drop_Half, 2 * Drop_Half, 2 * Drop_Half);
     const int wanted = Wanted_Shape();
@@ -154,18 +146,16 @@ void Hot_Air_Balloon::Set_Shape_Call() {
         Slot[k]->setVisible(false);
         Jelly_effect(Filled[k], 0, 1);
         scheduleOnce([this](float) { Thumb_Reset(); }, 0.2f, "Thumb_Reset");
-        return;
+        return true;
     }
     BridgeClass::Vibrate(60);
     gk::Audio::get().playEffect("Wrong_tap.mp3");
-    Tool_End();
+    return false;
 }
 
 void Hot_Air_Balloon::Tool_End() {
     // The drag picture stands on its bottom edge; the card is centred.
-    gk::Vec2 home = Card->getPosition() - gk::Vec2(0, Card->getBoundingBox().size.height / 2);
-    Tool->runAction(gk::Sequence(gk::MoveTo(0.2f, home), gk::Hide()));
-    Card->runAction(gk::Sequence(gk::DelayTime(0.2f), gk::Show()));
+    Send_Tool_Home(Card->getPosition() - gk::Vec2(0, Card->getBoundingBox().size.height / 2), Card);
     Reset_Began();
 }
 

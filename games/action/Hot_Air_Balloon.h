@@ -36,9 +36,10 @@ class Hot_Air_Balloon : public Mini_Game {
 
     // --- touches ---
     bool onTouchBegan(gk::Touch* touch, gk::Event* event) override;
-    void onTouchMoved(gk::Touch* touch, gk::Event* event) override;
-    void onTouchEnded(gk::Touch* touch, gk::Event* event) override;
-    void Set_Shape_Call();
+    void onTouchMoved(gk::Touch* touch, gk::Event*) override { Carry_Move(touch); }
+    void onTouchEnded(gk::Touch*, gk::Event*) override { Carry_Drop(); }
+    bool Drop_Tool() override { return Set_Shape_Call(); }
+    bool Set_Shape_Call();  // false: not on the wanted slot (the miss is said, the card goes back)
     void Tool_End() override;
 
     // --- timed steps ---

@@ -182,16 +182,6 @@ void Expression_Making_View::Click_Common_Action(int thumb, const std::string& p
     Drag_Piece->setScale(Face_Scale);
 }
 
-void Expression_Making_View::onTouchMoved(gk::Touch* touch, gk::Event*) {
-    if (Is_Dragging) Drag_Piece->setPosition(Touch_Point(touch));
-}
-
-void Expression_Making_View::onTouchEnded(gk::Touch*, gk::Event*) {
-    if (!Is_Dragging) return;
-    if ((Build_Step == 0 || Build_Step == 1) && Place_Expression()) return;
-    Tool_End();
-}
-
 bool Expression_Making_View::Place_Expression() {
     gk::Rect box = Drag_Piece->getBoundingBox();
     gk::Rect probe(box.getMidX(), box.getMidY(), 50, 50);
@@ -245,10 +235,7 @@ bool Expression_Making_View::Place_Expression() {
 // The dragged half glides back to its thumb, which shows again once it has arrived.
 void Expression_Making_View::Tool_End() {
     gk::Sprite* thumb = Thumbs()[Picked_Thumb];
-    gk::Vec2 home = Position_In(this, Bottom_Panel, thumb);
-    Drag_Piece->runAction(gk::Sequence(gk::MoveTo(0.2f, home), gk::Hide()));
-    thumb->runAction(
-        gk::Sequence(gk::DelayTime(0.2f), gk::Show(), gk::CallFunc([this] { Drop_Checking = false; })));
+    Send_Tool_Home(Position_In(this, Bottom_Panel, thumb), thumb, 0.2f, [this] { Drop_Checking = false; });
     Reset_Began();
     Is_Dragging = false;
 }

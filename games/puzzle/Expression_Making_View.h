@@ -46,8 +46,10 @@ class Expression_Making_View : public Mini_Game {
 
     // --- touches ---
     bool onTouchBegan(gk::Touch* touch, gk::Event* event) override;
-    void onTouchMoved(gk::Touch* touch, gk::Event* event) override;
-    void onTouchEnded(gk::Touch* touch, gk::Event* event) override;
+    void onTouchMoved(gk::Touch* touch, gk::Event*) override { Carry_Move(touch); }
+    void onTouchEnded(gk::Touch*, gk::Event*) override { Carry_Drop(); }
+    bool Carrying() const override { return Is_Dragging; }
+    bool Drop_Tool() override { return (Build_Step == 0 || Build_Step == 1) && Place_Expression(); }
     void Click_Common_Action(int thumb, const std::string& picture, gk::Vec2 point);
     bool Place_Expression();  // false: the drop hit no slot
     void Tool_End() override;

@@ -177,14 +177,10 @@ bool FishShadow_Match_View::onTouchBegan(gk::Touch* touch, gk::Event*) {
     return true;
 }
 
-void FishShadow_Match_View::onTouchMoved(gk::Touch* touch, gk::Event*) {
-    if (Is_Dragging) Tool->setPosition(Touch_Point(touch));
-}
-
-void FishShadow_Match_View::onTouchEnded(gk::Touch*, gk::Event*) {
-    if (!Is_Dragging) return;
+// A wrong shadow shakes the fish first; its way back starts when the shake ends.
+bool FishShadow_Match_View::Drop_Tool() {
     if (Round_State == 0) Shadow_Match();
-    if (Is_Dragging && !Shake_Lock) Tool_End();
+    return Shake_Lock;
 }
 
 void FishShadow_Match_View::Shadow_Match() {
@@ -240,12 +236,8 @@ void FishShadow_Match_View::Shadow_Match() {
 void FishShadow_Match_View::Tool_End() {
     if (Round_State == 0 && Selected_Thumb >= 1) {
         gk::Sprite* thumb = Fish_Thumb[Selected_Thumb];
-        gk::Vec2 home = thumb->getPosition();
-        home.y -= Tool_Hang();
         Tool->stopAllActions();
-        Tool->runAction(gk::Sequence(gk::MoveTo(0.2f, home), gk::Hide()));
-        thumb->runAction(
-            gk::Sequence(gk::DelayTime(0.2f), gk::Show(), gk::CallFunc([this] { Shake_Lock = false; })));
+        Send_Tool_Home(Tool_Home(this, thumb), thumb, 0.2f, [this] { Shake_Lock = false; });
     } else {
         // No round to go back to: the carried picture must not stay hanging on the screen.
         Tool->stopAllActions();

@@ -37,8 +37,10 @@ class FishShadow_Match_View : public Mini_Game {
 
     // --- touches ---
     bool onTouchBegan(gk::Touch* touch, gk::Event* event) override;
-    void onTouchMoved(gk::Touch* touch, gk::Event* event) override;
-    void onTouchEnded(gk::Touch* touch, gk::Event* event) override;
+    void onTouchMoved(gk::Touch* touch, gk::Event*) override { Carry_Move(touch); }
+    void onTouchEnded(gk::Touch*, gk::Event*) override { Carry_Drop(); }
+    bool Carrying() const override { return Is_Dragging; }
+    bool Drop_Tool() override;
     void Shadow_Match();
     void Tool_End() override;
 

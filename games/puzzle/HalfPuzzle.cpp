@@ -131,17 +131,7 @@ bool HalfPuzzle::onTouchBegan(gk::Touch* touch, gk::Event*) {
     return true;
 }
 
-void HalfPuzzle::onTouchMoved(gk::Touch* touch, gk::Event*) {
-    if (Tool_Busy) Tool->setPosition(Touch_Point(touch));
-}
-
-void HalfPuzzle::onTouchEnded(gk::Touch*, gk::Event*) {
-    if (!Tool_Busy) return;
-    Thumb_Set_Call();
-    if (Tool_Busy) Tool_End();
-}
-
-void HalfPuzzle::Thumb_Set_Call() {
+bool HalfPuzzle::Thumb_Set_Call() {
     gk::Rect carried = Tool->getBoundingBox();
     for (int k = 1; k <= Picture_Count; ++k) {
         gk::Sprite* box = Half_Box[k];
@@ -150,7 +140,7 @@ void HalfPuzzle::Thumb_Set_Call() {
         if (k != Selected_Piece) {
             BridgeClass::Vibrate(60);
             gk::Audio::get().playEffect("Wrong_tap.mp3");
-            return;  // still carried: the drop sends it back
+            return false;  // still carried: the drop sends it back
         }
         if (STN) STN->Show_All_Btn();
         Tool_Busy = false;
@@ -166,8 +156,9 @@ void HalfPuzzle::Thumb_Set_Call() {
             scheduleOnce([this](float) { Reset_All_Data(); }, 1, "Reset_All_Data");
         else if (Placed_Count == Picture_Count)
             scheduleOnce([this](float) { View_Done(); }, 1, "View_Done");
-        return;
+        return true;
     }
+    return false;
 }
 
 // The half flies back under its thumbnail, which shows again as it lands.
@@ -175,10 +166,7 @@ void HalfPuzzle::Tool_End() {
     Mini_Game::Tool_End();
     gk::Sprite* thumb = Half_Thumb[Selected_Piece];
     if (!thumb) return;
-    gk::Vec2 home = Position_In(this, Half_Panel, thumb);
-    home.y -= Tool_Hang();
-    Tool->runAction(gk::Sequence(gk::MoveTo(0.2f, home), gk::Hide()));
-    thumb->runAction(gk::Sequence(gk::DelayTime(0.2f), gk::Show()));
+    Send_Tool_Home(Tool_Home(Half_Panel, thumb), thumb);
 }
 
 // ---------------------------------------------------------------- timed steps

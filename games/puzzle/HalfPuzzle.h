@@ -41,9 +41,10 @@ class HalfPuzzle : public Mini_Game {
 
     // --- touches ---
     bool onTouchBegan(gk::Touch* touch, gk::Event* event) override;
-    void onTouchMoved(gk::Touch* touch, gk::Event* event) override;
-    void onTouchEnded(gk::Touch* touch, gk::Event* event) override;
-    void Thumb_Set_Call();
+    void onTouchMoved(gk::Touch* touch, gk::Event*) override { Carry_Move(touch); }
+    void onTouchEnded(gk::Touch*, gk::Event*) override { Carry_Drop(); }
+    bool Drop_Tool() override { return Thumb_Set_Call(); }
+    bool Thumb_Set_Call();  // false: no box or the wrong one, still carried
     void Tool_End() override;
 
     // --- timed steps ---

@@ -165,24 +165,18 @@ bool Jigsaw_View::onTouchBegan(gk::Touch* touch, gk::Event*) {
     return true;
 }
 
-void Jigsaw_View::onTouchMoved(gk::Touch* touch, gk::Event*) {
-    if (Tool_Busy) Tool->setPosition(Touch_Point(touch));
+bool Jigsaw_View::Drop_Tool() {
+    return Thumb_Set();
 }
 
-void Jigsaw_View::onTouchEnded(gk::Touch*, gk::Event*) {
-    if (!Tool_Busy) return;
-    Thumb_Set();
-    if (Tool_Busy) Tool_End();
-}
-
-void Jigsaw_View::Thumb_Set() {
+bool Jigsaw_View::Thumb_Set() {
     int i = Selected_Piece;
-    if (i < 1 || i > Piece_Count) return;
+    if (i < 1 || i > Piece_Count) return false;
     gk::Vec2 carried = Box_Centre(Tool), target = Box_Centre(Piece[i]);
     if (!Within_Reach(carried, target, Snap_Distance)) {
         BridgeClass::Vibrate(60);
         gk::Audio::get().playEffect("Wrong_tap.mp3");
-        return;  // still carried: the drop sends it back
+        return false;  // still carried: the drop sends it back
     }
     if (Hand) Hand->Hide_All();
     if (STN) STN->Show_All_Btn();
@@ -199,7 +193,7 @@ void Jigsaw_View::Thumb_Set() {
     Placed_Count += 1;
     if (Placed_Count < Piece_Count) {
         Timer_Node->runAction(gk::Sequence(gk::DelayTime(0.5f), gk::CallFunc([this] { Thumb_Reset(); })));
-        return;
+        return true;
     }
     Placed_Count = 0;
     Done_Count += 1;
@@ -212,6 +206,7 @@ void Jigsaw_View::Thumb_Set() {
                          else
                              scheduleOnce([this](float) { View_Done(); }, 2, "View_Done");
                      })));
+    return true;
 }
 
 // The piece flies back under its thumbnail, which shows again as it lands.
@@ -219,10 +214,7 @@ void Jigsaw_View::Tool_End() {
     Mini_Game::Tool_End();
     if (Selected_Piece < 1 || Selected_Piece > Piece_Count) return;
     gk::Sprite* thumb = Thumb[Selected_Piece];
-    gk::Vec2 home = Position_In(this, Piece_Panel, thumb);
-    home.y -= Tool_Hang();
-    Tool->runAction(gk::Sequence(gk::MoveTo(0.2f, home), gk::Hide()));
-    thumb->runAction(gk::Sequence(gk::DelayTime(0.2f), gk::Show()));
+    Send_Tool_Home(Tool_Home(Piece_Panel, thumb), thumb);
 }
 
 // ---------------------------------------------------------------- timed steps

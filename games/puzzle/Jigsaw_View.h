@@ -43,9 +43,10 @@ class Jigsaw_View : public Mini_Game {
 
     // --- touches ---
     bool onTouchBegan(gk::Touch* touch, gk::Event* event) override;
-    void onTouchMoved(gk::Touch* touch, gk::Event* event) override;
-    void onTouchEnded(gk::Touch* touch, gk::Event* event) override;
-    void Thumb_Set();
+    void onTouchMoved(gk::Touch* touch, gk::Event*) override { Carry_Move(touch); }
+    void onTouchEnded(gk::Touch*, gk::Event*) override { Carry_Drop(); }
+    bool Drop_Tool() override;
+    bool Thumb_Set();  // false: not close enough, still carried
     void Tool_End() override;
 
     // --- timed steps ---

@@ -241,13 +241,7 @@ bool Smart_Shape::onTouchBegan(gk::Touch* touch, gk::Event*) {
 }
 
 void Smart_Shape::onTouchMoved(gk::Touch* touch, gk::Event*) {
-    if (Drag_Group == 0) return;
-    Tool->setPosition(Touch_Point(touch));
-    if (Fit_Ready) Fit_Test(Drag_Group - 1);
-}
-
-void Smart_Shape::onTouchEnded(gk::Touch*, gk::Event*) {
-    if (Drag_Group != 0) Tool_End();
+    if (Carry_Move(touch) && Fit_Ready) Fit_Test(Drag_Group - 1);
 }
 
 void Smart_Shape::Fit_Test(int group) {
@@ -291,10 +285,9 @@ void Smart_Shape::Tool_End() {
     gk::Audio::get().playEffect("WrongSound.mp3");
     // The tool stands on its bottom edge; the piece is centred: land the copy over the piece.
     gk::Vec2 home = piece->getPosition() - gk::Vec2(0, Tool->getBoundingBox().size.height / 2);
-    Tool->runAction(gk::Sequence(gk::MoveTo(0.3f, home), gk::Hide()));
-    piece->runAction(gk::Sequence(gk::DelayTime(0.3f), gk::Show(), gk::CallFunc([trail] {
-                                      if (trail) trail->resetSystem();
-                                  })));
+    Send_Tool_Home(home, piece, 0.3f, [trail] {
+        if (trail) trail->resetSystem();
+    });
     Reset_Began();
     Drag_Group = 0;
 }

@@ -49,7 +49,9 @@ class Smart_Shape : public Mini_Game {
     // --- touches ---
     bool onTouchBegan(gk::Touch* touch, gk::Event* event) override;
     void onTouchMoved(gk::Touch* touch, gk::Event* event) override;
-    void onTouchEnded(gk::Touch* touch, gk::Event* event) override;
+    // The piece fits while it is moved; one still carried at the lift goes back.
+    void onTouchEnded(gk::Touch*, gk::Event*) override { Carry_Drop(); }
+    bool Carrying() const override { return Drag_Group != 0; }
     void Thumb_Set_Call() { Fit_Test(A); }
     void Thumb2_Set_Call() { Fit_Test(B); }
     void Thumb3_Set_Call() { Fit_Test(C); }

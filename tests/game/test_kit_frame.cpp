@@ -21,6 +21,27 @@ class Probe_Level : public Mini_Game {
         return true;
     }
     void Enter_Effect() override { ++entrances; }
+    // Carry and drop: a touch on Thumb picks it up; the drop lands when Lands is set.
+    using Mini_Game::Tool_Home;
+    Sprite* Thumb = nullptr;
+    bool Lands = false;
+    int Drops = 0;
+    bool onTouchBegan(Touch* t, Event*) override {
+        if (Thumb && !Tool_Busy && Thumb->getBoundingBox().containsPoint(Touch_Point(t)))
+            Click_Common_Action(Thumb, "Hand_indication.png", Touch_Point(t));
+        return true;
+    }
+    void onTouchMoved(Touch* t, Event*) override { Carry_Move(t); }
+    void onTouchEnded(Touch*, Event*) override { Carry_Drop(); }
+    bool Drop_Tool() override {
+        ++Drops;
+        if (Lands) Tool_Busy = false;
+        return Lands;
+    }
+    void Tool_End() override {
+        Mini_Game::Tool_End();
+        if (Thumb) Send_Tool_Home(Tool_Home(this, Thumb), Thumb);
+    }
     void Tool_Indication() override {
         Mini_Game::Tool_Indication();
         ++indications;
@@ -115,6 +136,44 @@ TEST_F(FrameTest, CarryingAToolHidesThePanelButtonsUntilItEnds) {
     EXPECT_EQ(level_->Tool->getNumberOfRunningActions(), 0);
     EXPECT_FALSE(level_->Tool_Busy);
     EXPECT_TRUE(MMV_STN->Setting_Btn->isVisible());
+}
+
+TEST_F(FrameTest, ACarriedPieceFollowsTheFingerAndGoesHomeUnlessItLands) {
+    level_->Thumb = Sprite::create("Hand_indication.png");
+    level_->Thumb->setPosition(level_->convertToNodeSpace({200, 300}));
+    level_->addChild(level_->Thumb);
+    Sprite* tool = level_->Tool;
+
+    // Moves and lifts with nothing carried do nothing.
+    driver().down(600, 1000);
+    driver().move(500, 900);
+    driver().up(500, 900);
+    EXPECT_EQ(level_->Drops, 0);
+    EXPECT_FALSE(tool->isVisible());
+
+    for (bool lands : {false, true}) {
+        SCOPED_TRACE(lands ? "landing" : "missing");
+        level_->Lands = lands;
+        level_->Drops = 0;
+        driver().down(200, 300);
+        ASSERT_TRUE(level_->Tool_Busy);
+        EXPECT_FALSE(level_->Thumb->isVisible());
+        driver().move(400, 700);
+        EXPECT_EQ(tool->getPosition(), level_->convertToNodeSpace({400, 700}));
+        driver().up(400, 700);
+        EXPECT_EQ(level_->Drops, 1);
+        EXPECT_FALSE(level_->Tool_Busy);
+        EXPECT_EQ(MMV_STN->Setting_Btn->isVisible(), !lands) << "the way back shows the panel again";
+        driver().wait(0.3);
+        if (lands) {
+            EXPECT_TRUE(tool->isVisible()) << "a placed piece stays where the level put it";
+            EXPECT_FALSE(level_->Thumb->isVisible());
+        } else {
+            EXPECT_FALSE(tool->isVisible());
+            EXPECT_TRUE(level_->Thumb->isVisible()) << "the thumb shows again once the piece is home";
+            EXPECT_EQ(tool->getPosition(), level_->Tool_Home(level_, level_->Thumb));
+        }
+    }
 }
 
 TEST_F(FrameTest, TapSoundHidesEveryHintPart) {
