@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 
-.PHONY: deps build run test test-fast asan bench content-sheet fuzz tour clean format format-check soak web web-test web-measure
+.PHONY: deps build program run test test-fast test-plain asan bench content-sheet fuzz tour clean format format-check soak web web-test web-measure
 
 deps:
 	@tools/install-deps.sh
@@ -27,8 +27,18 @@ tour: build
 	@rm -rf $(BUILD)/tour && mkdir -p $(BUILD)/tour
 	cd $(BUILD)/tour && ../glimmerkin --headless --data-dir data --journal journal.jsonl --seed 1 --script ../../tools/tour.txt
 
+# Every test in the plain build: the quick loop while working.
 test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+# `make test` runs each test once: the unit, game and script tests in the sanitizer build, and here only what
+# needs the plain program itself (the real window, installing, the package), so the plain build makes just
+# the program and its content.
+program: deps $(BUILD)/CMakeCache.txt
+	GK_CONTENT_JOBS=$(JOBS) cmake --build $(BUILD) -j$(JOBS) --target glimmerkin content
+
+test-plain: program
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -L plain
 
 # The sanitizer build runs against the plain build's generated content instead of making it again.
 asan: deps $(BUILD)/CMakeCache.txt
@@ -37,9 +47,10 @@ asan: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
 
-test: format-check test-fast asan web-test
+test: format-check test-plain asan web-test
 
 bench: build
+	cmake --build $(BUILD) -j$(JOBS) --target gk_bench
 	$(BUILD)/gk_bench $(BUILD)/glimmerkin
 
 content-sheet: build

@@ -16,7 +16,6 @@ namespace gk {
 
 namespace {
 uint64_t g_arrival = 0;
-constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 }  // namespace
 
 Node::Node() : life_(std::make_shared<char>(0)) {}

@@ -16,7 +16,6 @@ namespace gk {
 
 namespace {
 constexpr int kMaxParticles = 5000;
-constexpr float kDegToRad = float(M_PI) / 180.0f;
 
 float clampf(double v, float lo, float hi) {
     return float(std::clamp(v, double(lo), double(hi)));

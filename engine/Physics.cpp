@@ -12,7 +12,6 @@ namespace gk {
 
 namespace {
 constexpr float kPtm = PhysicsBody::kUnitsPerMetre;
-constexpr float kDegToRad = float(M_PI) / 180.0f;
 constexpr float kTeleport = 200;  // units moved in one frame that count as a jump, not a glide
 
 b2Vec2 toB2(Vec2 v) {

@@ -15,7 +15,6 @@ namespace gk {
 
 namespace {
 using json = nlohmann::json;
-constexpr float kDegToRad = float(M_PI) / 180.0f;
 constexpr size_t kMaxItems = 10000;  // bones, slots, keys per timeline: far above any real file
 constexpr double kBig = 1e6;
 

@@ -6,6 +6,9 @@
 
 namespace gk {
 
+// Degrees (how nodes, particles and skeletons store turns) to radians.
+inline constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+
 struct Vec2 {
     float x = 0, y = 0;
     constexpr Vec2() = default;
