@@ -134,6 +134,20 @@ inline const nlohmann::json* Find(const nlohmann::json& node,
     return nullptr;
 }
 
+// The first node of a dump's tree showing `picture`, or null.
+inline const nlohmann::json* Find_Picture(const nlohmann::json& node, const std::string& picture) {
+    return Find(node, [&](const nlohmann::json& n) { return n.value("picture", "") == picture; });
+}
+
+// A dumped node's box, in design units.
+inline Rect Dump_Box(const nlohmann::json& node) {
+    const auto& b = node["box"];
+    return {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
+}
+
+// One frame of the game's clock.
+inline constexpr double kFrame = 1 / 60.0;
+
 inline const nlohmann::json* GameFixture::gateNode(const nlohmann::json& dump, const std::string& name) {
     return Find(dump["nodes"], [&](const nlohmann::json& n) { return n.value("name", "") == name; });
 }

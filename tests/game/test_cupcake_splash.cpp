@@ -16,8 +16,6 @@
 namespace gk::test {
 namespace {
 
-constexpr double kFrame = 1 / 60.0;
-
 int praiseSince(size_t from) {
     int n = 0;
     const auto& all = Journal::get().entries();

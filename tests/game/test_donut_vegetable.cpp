@@ -14,8 +14,6 @@
 namespace gk::test {
 namespace {
 
-constexpr double kFrame = 1 / 60.0;
-
 // Lets frames pass until `done` holds (at most a minute of game time).
 template <class Fn>
 void waitFor(Driver& driver, Fn done) {

@@ -18,7 +18,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr double kFrame = 1 / 60.0;
 const Vec2 kOverReplay(401, 404);  // the game-over popup's replay button on a 640 x 1136 screen
 
 // Every node of a dump, depth first.

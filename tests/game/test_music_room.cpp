@@ -25,20 +25,6 @@ std::string Numbered(const char* format, int n) {
     return s;
 }
 
-// The first node of a dump tree with this picture.
-const json* Find(const json& node, const std::string& picture) {
-    if (node.value("picture", "") == picture) return &node;
-    if (node.contains("children"))
-        for (const json& c : node["children"])
-            if (const json* hit = Find(c, picture)) return hit;
-    return nullptr;
-}
-
-Rect Box(const json& node) {
-    const json& b = node["box"];
-    return Rect(b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>());
-}
-
 struct Key_Set {
     int instrument;
     const char* prefix;   // sound prefix
@@ -72,9 +58,9 @@ class MusicRoomTest : public GameFixture {
     json Dump() { return driver().dump()["nodes"]; }
     Rect Box_Of(const std::string& picture) {
         json d = Dump();
-        const json* n = Find(d, picture);
+        const json* n = Find_Picture(d, picture);
         EXPECT_NE(n, nullptr) << picture;
-        return n ? Box(*n) : Rect();
+        return n ? Dump_Box(*n) : Rect();
     }
     void Tap(Vec2 p) { driver().tap(p.x, p.y); }
     void Tap(const std::string& picture) { Tap(Box_Of(picture).center()); }

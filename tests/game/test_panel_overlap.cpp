@@ -40,11 +40,6 @@ struct Seen {
     Rect box;
 };
 
-Rect Box(const nlohmann::json& n) {
-    return {n["box"][0].get<float>(), n["box"][1].get<float>(), n["box"][2].get<float>(),
-            n["box"][3].get<float>()};
-}
-
 // Visible nodes of the level itself (not the panel, not the hint hand), with a picture or a text, smaller
 // than a quarter of the screen (backgrounds and boards are not items).
 void Level_Items(const nlohmann::json& n, std::vector<Seen>& out) {
@@ -55,7 +50,7 @@ void Level_Items(const nlohmann::json& n, std::vector<Seen>& out) {
     const bool shows =
         type == "Label" ||
         ((type == "Sprite" || type == "Button" || type == "MenuItemImage") && n.contains("picture"));
-    const Rect b = Box(n);
+    const Rect b = Dump_Box(n);
     if (shows && b.size.width > 0 && b.size.height > 0 && b.size.width * b.size.height < 640 * 1136 / 4)
         out.push_back({&n, b});
     if (n.contains("children"))
