@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/ShapeCache.h"
 
 namespace gk {
 
@@ -266,6 +267,37 @@ bool PhysicsBody::isStanding() const {
 
 void PhysicsScene::update(float dt) {
     if (autoStep_) step(dt);
+}
+
+// ---------------------------------------------------------------- shape world
+
+ShapeWorld::ShapeWorld(Vec2 gravity) : world_(std::make_unique<b2World>(metres(gravity))) {}
+
+ShapeWorld::~ShapeWorld() = default;
+
+b2Body* ShapeWorld::addBody(Node* node, const b2BodyDef& def, const std::string& shape) {
+    b2BodyDef made = def;
+    made.userData.pointer = reinterpret_cast<uintptr_t>(node);
+    b2Body* body = world_->CreateBody(&made);
+    auto& cache = ShapeCache::getInstance();
+    cache.addFixturesToBody(body, shape, node->getContentSize());
+    node->setAnchorPoint(cache.anchorPointForShape(shape));
+    return body;
+}
+
+void ShapeWorld::step(float dt, int velocityIterations, int positionIterations) {
+    world_->Step(dt, velocityIterations, positionIterations);
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+        auto* node = reinterpret_cast<Node*>(b->GetUserData().pointer);
+        if (!node) continue;
+        node->setPosition(b->GetPosition().x * PhysicsBody::kUnitsPerMetre,
+                          b->GetPosition().y * PhysicsBody::kUnitsPerMetre);
+        if (turnsNodes_) node->setRotation(-b->GetAngle() * 180 / b2_pi);
+    }
+}
+
+int ShapeWorld::bodyCount() const {
+    return world_->GetBodyCount();
 }
 
 }  // namespace gk

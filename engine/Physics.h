@@ -10,12 +10,14 @@
 // node's motion so bodies resting on it are carried properly.
 #pragma once
 
+#include <box2d/b2_body.h>
+
 #include <memory>
+#include <string>
 
 #include "engine/Node.h"
 
 class b2World;
-class b2Body;
 
 namespace gk {
 
@@ -97,6 +99,38 @@ class PhysicsScene : public Scene {
     std::unique_ptr<b2World> world_;
     Vec2 gravity_;
     bool autoStep_ = true;
+};
+
+// A Box2D world for bodies shaped by the shape cache, in the physics scene's units (kUnitsPerMetre scene
+// units a metre), for levels that step their own world. A body made with addBody carries its node: after
+// each step the node stands where its body is, and turns with it when the world turns nodes. The level owns
+// the world; the bodies go with it.
+class ShapeWorld {
+  public:
+    explicit ShapeWorld(Vec2 gravity);  // scene units per second squared
+    ~ShapeWorld();
+    ShapeWorld(const ShapeWorld&) = delete;
+    ShapeWorld& operator=(const ShapeWorld&) = delete;
+
+    static b2Vec2 metres(Vec2 units) {
+        return {units.x / PhysicsBody::kUnitsPerMetre, units.y / PhysicsBody::kUnitsPerMetre};
+    }
+    static Vec2 units(b2Vec2 metres) {
+        return {metres.x * PhysicsBody::kUnitsPerMetre, metres.y * PhysicsBody::kUnitsPerMetre};
+    }
+
+    // A body made from `def` that carries `node`, with the fixtures of the cached `shape` for the node's
+    // picture size; the node takes the shape's anchor point.
+    b2Body* addBody(Node* node, const b2BodyDef& def, const std::string& shape);
+    void setTurnsNodes(bool turns) { turnsNodes_ = turns; }
+    // One step of the world, then every carried node to its body.
+    void step(float dt, int velocityIterations, int positionIterations);
+    b2World& world() { return *world_; }
+    int bodyCount() const;
+
+  private:
+    std::unique_ptr<b2World> world_;
+    bool turnsNodes_ = false;
 };
 
 }  // namespace gk

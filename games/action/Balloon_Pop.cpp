@@ -13,7 +13,6 @@
 #include "engine/Particles.h"
 #include "engine/Platform.h"
 #include "engine/ShapeCache.h"
-#include "games/action/Maze_Puzzle_View.h"
 #include "kit/Conventions.h"
 #include "kit/Effects.h"
 
@@ -33,9 +32,6 @@ constexpr int Toy_Kinds = 6;
 constexpr int Tall_Toy = 4;  // hangs lower on its string and drops from nearer the balloon
 const gk::Vec2 Launch_At{800, 550};
 const char* const Shape_File = "Pop_Item_Plist.plist";
-
-// The same 32 units per metre as the maze.
-constexpr auto Metres = &Maze_Puzzle_View::Metres;
 
 }  // namespace
 
@@ -72,7 +68,8 @@ bool Balloon_Pop::init() {
 
 void Balloon_Pop::Generate_Boundry() {
     gk::ShapeCache::getInstance().addShapesWithFile(Shape_File);
-    World = std::make_unique<b2World>(b2Vec2(0, -50));
+    World = std::make_unique<gk::ShapeWorld>(gk::Vec2(0, -1600));
+    World->setTurnsNodes(true);
 }
 
 void Balloon_Pop::Basket_Create() {
@@ -85,15 +82,10 @@ void Balloon_Pop::Basket_Create() {
 
     b2BodyDef def;
     def.type = b2_staticBody;
-    def.position = Metres(Basket_Back->getPosition());
+    def.position = gk::ShapeWorld::metres(Basket_Back->getPosition());
     def.linearDamping = 5;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(Basket_Back);
-    Basket_Body = World->CreateBody(&def);
-    auto& cache = gk::ShapeCache::getInstance();
-    cache.addFixturesToBody(Basket_Body, "Pop_Basket_Back", Basket_Back->getContentSize());
-    gk::Vec2 anchor = cache.anchorPointForShape("Pop_Basket_Back");
-    Basket_Back->setAnchorPoint(anchor);
-    Basket_Up->setAnchorPoint(anchor);
+    Basket_Body = World->addBody(Basket_Back, def, "Pop_Basket_Back");
+    Basket_Up->setAnchorPoint(Basket_Back->getAnchorPoint());
 }
 
 void Balloon_Pop::Generate_Balloon() {
@@ -178,18 +170,14 @@ void Balloon_Pop::Generate_TOY_Body() {
 
     b2BodyDef def;
     def.type = b2_dynamicBody;
-    def.position = Metres(toy->getPosition());
+    def.position = gk::ShapeWorld::metres(toy->getPosition());
     def.linearDamping = 1;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(toy);
-    b2Body* body = World->CreateBody(&def);
-    auto& cache = gk::ShapeCache::getInstance();
-    cache.addFixturesToBody(body, name, toy->getContentSize());
-    toy->setAnchorPoint(cache.anchorPointForShape(name));
+    b2Body* body = World->addBody(toy, def, name);
 
     int tag = Toy_Counter;
     Toys[tag] = gk::Handle<gk::Sprite>(toy);
     toy->runAction(gk::Sequence(gk::DelayTime(Toy_Life), gk::CallFunc([this, body, tag] {
-                                    World->DestroyBody(body);
+                                    World->world().DestroyBody(body);
                                     Toys.erase(tag);
                                 }),
                                 gk::RemoveSelf()));
@@ -234,16 +222,9 @@ void Balloon_Pop::Check_Move(float dt) {
         x += Basket_Direction ? 0.01f : -0.01f;
     }
     Basket_Body->SetTransform({x, Basket_Body->GetPosition().y}, 0);
-    Basket_Up->setPosition(x * Maze_Puzzle_View::PTM, Basket_Body->GetPosition().y * Maze_Puzzle_View::PTM);
+    Basket_Up->setPosition(gk::ShapeWorld::units(Basket_Body->GetPosition()));
 
-    World->Step(dt, 1, 1);
-    for (b2Body* b = World->GetBodyList(); b; b = b->GetNext()) {
-        auto* picture = reinterpret_cast<gk::Node*>(b->GetUserData().pointer);
-        if (!picture) continue;
-        picture->setPosition(b->GetPosition().x * Maze_Puzzle_View::PTM,
-                             b->GetPosition().y * Maze_Puzzle_View::PTM);
-        picture->setRotation(-b->GetAngle() * 180 / b2_pi);
-    }
+    World->step(dt, 1, 1);
 
     if (Toys.empty()) return;
     gk::Sprite* latest = Toys.rbegin()->second.get();

@@ -7,10 +7,8 @@
 #include <map>
 #include <memory>
 
+#include "engine/Physics.h"
 #include "kit/Mini_Game.h"
-
-class b2World;
-class b2Body;
 
 class Balloon_Pop : public Mini_Game {
   public:
@@ -32,7 +30,7 @@ class Balloon_Pop : public Mini_Game {
     gk::Sprite* Basket_Back = nullptr;
     gk::Sprite* Basket_Up = nullptr;
     b2Body* Basket_Body = nullptr;
-    std::unique_ptr<b2World> World;
+    std::unique_ptr<gk::ShapeWorld> World;
     // Dropped toys by tag; each leaves the map when it goes, so the catch test never walks past dead tags.
     std::map<int, gk::Handle<gk::Sprite>> Toys;
     gk::Vec2 Touch_At;

@@ -41,15 +41,14 @@ bool Maze_Puzzle_View::init() {
     if (!Frame_Begin(MPV_STN, MPV_Hand)) return false;
     if (MAZE_LVL < 1 || MAZE_LVL > Layouts) MAZE_LVL = 1;
     const Layout& layout = Layout_Of[MAZE_LVL];
-    auto& cache = gk::ShapeCache::getInstance();
-    cache.addShapesWithFile(Shape_File);
-    World = std::make_unique<b2World>(b2Vec2(0, 0));
+    gk::ShapeCache::getInstance().addShapesWithFile(Shape_File);
+    World = std::make_unique<gk::ShapeWorld>(gk::Vec2(0, 0));
 
     // The visible screen, wider than the design area on long or wide screens.
     b2BodyDef borderDef;
-    Border_Body = World->CreateBody(&borderDef);
-    b2Vec2 lo = Metres({-Max_Gap_WIDTH, -Max_Gap_HEIGHT});
-    b2Vec2 hi = Metres({640 + Max_Gap_WIDTH, 1136 + Max_Gap_HEIGHT});
+    Border_Body = World->world().CreateBody(&borderDef);
+    b2Vec2 lo = gk::ShapeWorld::metres({-Max_Gap_WIDTH, -Max_Gap_HEIGHT});
+    b2Vec2 hi = gk::ShapeWorld::metres({640 + Max_Gap_WIDTH, 1136 + Max_Gap_HEIGHT});
     const b2Vec2 edges[4][2] = {{{lo.x, lo.y}, {hi.x, lo.y}},
                                 {{lo.x, hi.y}, {hi.x, hi.y}},
                                 {{lo.x, lo.y}, {lo.x, hi.y}},
@@ -91,16 +90,13 @@ bool Maze_Puzzle_View::init() {
 
     b2BodyDef ballDef;
     ballDef.type = b2_dynamicBody;
-    ballDef.position = Metres(layout.ball);
+    ballDef.position = gk::ShapeWorld::metres(layout.ball);
     ballDef.linearDamping = 25;
     ballDef.angularDamping = 25;
     ballDef.allowSleep = true;
     ballDef.awake = true;
     ballDef.gravityScale = 1;
-    ballDef.userData.pointer = reinterpret_cast<uintptr_t>(Ball);
-    Ball_Body = World->CreateBody(&ballDef);
-    cache.addFixturesToBody(Ball_Body, "MPV_Player", Ball->getContentSize());
-    Ball->setAnchorPoint(cache.anchorPointForShape("MPV_Player"));
+    Ball_Body = World->addBody(Ball, ballDef, "MPV_Player");
 
     gk::Director::getInstance()->input().setAccelerometerEnabled(true);
     gk::Director::getInstance()->input().addListenerWithSceneGraphPriority(
@@ -114,13 +110,8 @@ bool Maze_Puzzle_View::init() {
 
 b2Body* Maze_Puzzle_View::Static_Body(gk::Sprite* picture, const std::string& shape) {
     b2BodyDef def;
-    def.position = Metres(picture->getPosition());
-    def.userData.pointer = reinterpret_cast<uintptr_t>(picture);
-    b2Body* body = World->CreateBody(&def);
-    auto& cache = gk::ShapeCache::getInstance();
-    cache.addFixturesToBody(body, shape, picture->getContentSize());
-    picture->setAnchorPoint(cache.anchorPointForShape(shape));
-    return body;
+    def.position = gk::ShapeWorld::metres(picture->getPosition());
+    return World->addBody(picture, def, shape);
 }
 
 // The tilt hint rocks like a tilted phone, then fades. Without a tilt sensor the arrow keys (or a stick) tilt
@@ -189,10 +180,7 @@ void Maze_Puzzle_View::View_Done() {
 
 void Maze_Puzzle_View::update(float dt) {
     if (Finished) return;
-    World->Step(dt, 1, 1);
-    for (b2Body* b = World->GetBodyList(); b; b = b->GetNext())
-        if (auto* picture = reinterpret_cast<gk::Node*>(b->GetUserData().pointer))
-            picture->setPosition(b->GetPosition().x * PTM, b->GetPosition().y * PTM);
+    World->step(dt, 1, 1);
 
     if (Ball_Body->GetType() != b2_staticBody) {
         b2Vec2 v(Tilt.x * Tilt_Speed, Tilt.y * Tilt_Speed);

@@ -2,16 +2,12 @@
 // ball is sucked in, the praise plays and the scene is rebuilt with the next layout, round and round.
 #pragma once
 
-#include <box2d/b2_math.h>
-
 #include <array>
 #include <memory>
 #include <string>
 
+#include "engine/Physics.h"
 #include "kit/Mini_Game.h"
-
-class b2World;
-class b2Body;
 
 class Maze_Puzzle_View : public Mini_Game {
   public:
@@ -20,13 +16,12 @@ class Maze_Puzzle_View : public Mini_Game {
     ~Maze_Puzzle_View() override;
 
     static constexpr int Layouts = 4;
-    static constexpr float PTM = 32;         // units per metre
     static constexpr float Tilt_Speed = 50;  // metres per second per unit of tilt
 
     // --- fields ---
     bool Finished = false;
     gk::Vec2 Tilt;  // the last accelerometer reading's x and y
-    std::unique_ptr<b2World> World;
+    std::unique_ptr<gk::ShapeWorld> World;
     b2Body* Border_Body = nullptr;
     b2Body* Maze_Body = nullptr;
     b2Body* Ball_Body = nullptr;
@@ -54,10 +49,6 @@ class Maze_Puzzle_View : public Mini_Game {
 
     // --- per-frame step ---
     void update(float dt) override;
-
-    // Shared with the balloon pop, the other game on these physics: a layer point in metres, and a numbered
-    // content name ("%d" format).
-    static b2Vec2 Metres(gk::Vec2 p) { return {p.x / PTM, p.y / PTM}; }
 
   private:
     b2Body* Static_Body(gk::Sprite* picture, const std::string& shape);

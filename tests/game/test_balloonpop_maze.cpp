@@ -73,9 +73,7 @@ TEST_F(BalloonPopTest, EvenBalloonsDropTheirToyOddOnesOnlyBurst) {
     EXPECT_LT(toy->getPosition().y, y0 - 20);
     driver().wait(1.1);
     EXPECT_TRUE(pop->Toys.empty());
-    int bodies = 0;
-    for (b2Body* body = pop->World->GetBodyList(); body; body = body->GetNext()) ++bodies;
-    EXPECT_EQ(bodies, 1);  // only the basket
+    EXPECT_EQ(pop->World->bodyCount(), 1);  // only the basket
 }
 
 TEST_F(BalloonPopTest, TheHighestNumberedVisibleBalloonPops) {
