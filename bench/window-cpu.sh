@@ -4,26 +4,31 @@
 # done button's pulse five seconds in), in a real window on a virtual X server. Several programs (say today's build
 # and an older one) are measured in alternating rounds; the median of the rounds is printed with its range.
 #
-#     bench/window-cpu.sh [--rounds N] [--seconds S] PROGRAM [PROGRAM...]
+#     bench/window-cpu.sh [--rounds N] [--seconds S] [--screen WxH] PROGRAM [PROGRAM...]
+#
+# The game opens as the largest portrait window the screen holds, so the screen size sets the window's:
+# 1280x1184 gives the design's own 640 x 1136 window (what builds from before remembered windows opened at).
 #
 # Needs Xvfb and xdotool (tools/install-deps.sh installs them).
 set -u
 rounds=3
 seconds=8
+screen=1280x1600
 progs=()
 while [ $# -gt 0 ]; do
   case $1 in
     --rounds) rounds=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
+    --screen) screen=$2; shift 2 ;;
     *) progs+=("$1"); shift ;;
   esac
 done
-[ ${#progs[@]} -gt 0 ] || { echo "usage: $0 [--rounds N] [--seconds S] PROGRAM..." >&2; exit 2; }
+[ ${#progs[@]} -gt 0 ] || { echo "usage: $0 [--rounds N] [--seconds S] [--screen WxH] PROGRAM..." >&2; exit 2; }
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "needs Xvfb and xdotool" >&2; exit 2; }
 
 work=$(mktemp -d /tmp/gk-window-cpu-XXXXXX)
 display=:$((90 + RANDOM % 400))
-Xvfb "$display" -screen 0 1280x1600x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 game=
 cleanup() {

@@ -151,11 +151,19 @@ void Director::render(RenderContext& ctx) {
     if (!ctx.signatureOnly) {
         SDL_SetRenderDrawColor(ctx.renderer, 0, 0, 0, 255);
         if (clipped) {
-            // A plain fill: the blend mode left from the last overlay or dim would blend every pixel.
-            SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_NONE);
             SDL_Rect clip = pixelBox(viewport_);
             SDL_RenderSetClipRect(ctx.renderer, &clip);
-            SDL_RenderFillRect(ctx.renderer, &clip);
+            // A frame over the whole output clears it (a clear costs next to nothing on a graphics card); one
+            // inside bars fills just its area, plainly: the blend mode left from the last overlay or dim
+            // would blend every pixel.
+            bool whole = ctx.pixelWidth > 0 && ctx.pixelHeight > 0 && clip.x <= 0 && clip.y <= 0 &&
+                         clip.x + clip.w >= ctx.pixelWidth && clip.y + clip.h >= ctx.pixelHeight;
+            if (whole) {
+                SDL_RenderClear(ctx.renderer);
+            } else {
+                SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_NONE);
+                SDL_RenderFillRect(ctx.renderer, &clip);
+            }
         } else {
             SDL_RenderClear(ctx.renderer);
         }
