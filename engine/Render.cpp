@@ -128,6 +128,11 @@ void drawTextureQuad(RenderContext& ctx, const Texture& tex, const Rect& src, fl
         // same pixels as blending, several times faster in the software renderer.
         bool copy = stored && tex.isOpaque() && opacity == 255 && angle == 0.0 && !mirrored;
         SDL_SetTextureBlendMode(t, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        if (ctx.filtered) {
+            bool exact = angle == 0.0 && !mirrored && d.w == float(s.w) && d.h == float(s.h) &&
+                         d.x == std::floor(d.x) && d.y == std::floor(d.y);
+            SDL_SetTextureScaleMode(t, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        }
         SDL_RendererFlip flip = mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
         SDL_RenderCopyExF(ctx.renderer, t, &s, &d, angle, nullptr, flip);
         if (ctx.log) {
@@ -150,6 +155,7 @@ void drawTextureQuad(RenderContext& ctx, const Texture& tex, const Rect& src, fl
     for (auto& vx : vs) vx.color = {color.r, color.g, color.b, opacity};
     int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (ctx.filtered) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     SDL_RenderGeometry(ctx.renderer, t, vs, 4, idx, 6);
     if (ctx.log) {
         DrawOp op;
@@ -213,6 +219,7 @@ void drawTexturedTriangles(RenderContext& ctx, const Texture* tex, const Affine&
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
         SDL_SetTextureBlendMode(t, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        if (ctx.filtered) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     }
     ++ctx.drawCalls;
     SDL_RenderGeometry(ctx.renderer, t, vs.data(), int(vs.size() / 3 * 3), nullptr, 0);

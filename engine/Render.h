@@ -21,6 +21,9 @@ struct RenderContext {
     int pixelWidth = 0, pixelHeight = 0;
     int drawCalls = 0;
     std::vector<DrawOp>* log = nullptr;  // when set, every renderer call is appended to it as well
+    // Pictures drawn larger or smaller than their pixels are filtered (a window); a picture copied texel for
+    // texel onto whole pixels is then sampled plainly, which gives the same pixels for less work.
+    bool filtered = false;
 
     // Signature pass: draws fold what they would draw into `signature` (pictures, pieces, clips), append
     // their corner positions to `points` and their colours to `tones`, leaving the renderer alone; a frame

@@ -266,6 +266,7 @@ bool Runtime::openWindow() {
         placement_.w = opts_.width, placement_.h = opts_.height, placement_.positioned = false;
     // Pictures drawn smaller or larger than their pixels are filtered, not sampled, on a real screen.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    ctx_.filtered = true;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (placement_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     int x = placement_.positioned ? placement_.x : int(SDL_WINDOWPOS_CENTERED);
