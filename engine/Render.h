@@ -52,8 +52,9 @@ class RedrawGate {
         int farTone;
         int slowFrames;
     };
-    // Lively: slow changes at 20 frames a second. Calm: decoration at 15.
-    static constexpr Limits kActive{3.0f, 1, 3}, kCalm{16.0f, 24, 4};
+    // Lively: slow changes at 20 frames a second. Calm: decoration at 15. Idle (a window left alone for
+    // longer): decoration at 10.
+    static constexpr Limits kActive{3.0f, 1, 3}, kCalm{16.0f, 24, 4}, kIdle{16.0f, 24, 6};
 
     // Runs the signature pass of `draw` (which visits the scene with the context it is given).
     template <class DrawFn>
@@ -70,6 +71,7 @@ class RedrawGate {
     }
     void invalidate() { invalid_ = true; }
     void setCalm(bool calm) { limits_ = calm ? kCalm : kActive; }
+    void setIdle() { limits_ = kIdle; }
 
   private:
     bool decide(RenderContext& probe);

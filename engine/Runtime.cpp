@@ -491,8 +491,13 @@ void Runtime::frame() {
 
 void Runtime::presentIfChanged() {
     Director* d = Director::getInstance();
-    // Two seconds after the last touch or key, what moves by itself is decoration: calm drawing.
-    redraw_.setCalm(d->getFrameCount() > lastInputFrame_ + 120);
+    // Two seconds after the last touch or key, what moves by itself is decoration: calm drawing; ten seconds
+    // after, the window has been left alone: idle drawing.
+    const uint64_t quiet = d->getFrameCount() - std::min(lastInputFrame_, d->getFrameCount());
+    if (quiet > 600)
+        redraw_.setIdle();
+    else
+        redraw_.setCalm(quiet > 120);
     if (!redraw_.needsDraw(ctx_, [d](RenderContext& probe) { d->render(probe); })) {
         ++framesKept_;
         return;

@@ -157,6 +157,17 @@ TEST_F(FrameTest, AStillSceneIsNotDrawnAgain) {
     }
     EXPECT_GE(drawn, 7);
     EXPECT_LE(drawn, 9);
+
+    // Left alone for longer, every sixth.
+    gate_.setIdle();
+    m->runAction(MoveBy(0.5f, Vec2(300, 0)));
+    drawn = 0;
+    for (int i = 0; i < 60; ++i) {
+        frames(1);
+        drawn += needs();
+    }
+    EXPECT_GE(drawn, 5);
+    EXPECT_LE(drawn, 6);
 }
 
 TEST_F(FrameTest, ParticlesAndFadesDrawWhileTheyRun) {
