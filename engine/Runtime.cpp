@@ -260,6 +260,26 @@ void Runtime::resize(int w, int h) {
             v.origin.x + 0.0f, v.origin.y + 0.0f);
 }
 
+#ifndef __EMSCRIPTEN__
+namespace {
+// The OpenGL renderer string when `r` draws through an OpenGL driver that rasterises on the processor, else
+// empty.
+std::string processorDrawnGl(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (!r || SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return "";
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned kGlRenderer = 0x1F01;
+    const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (!name) return "";
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (std::strstr(name, soft)) return name;
+    return "";
+}
+}  // namespace
+#endif
+
 bool Runtime::openWindow() {
     placement_ = initialPlacement(opts_.fullscreen);
     if (opts_.sizeGiven)
@@ -278,6 +298,18 @@ bool Runtime::openWindow() {
     }
     SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+#ifndef __EMSCRIPTEN__
+    // A graphics driver that draws on the processor (no usable graphics card) costs several times what the
+    // software renderer does for the same frame. A driver asked for by name is kept.
+    if (std::string gl = processorDrawnGl(renderer_); !gl.empty() && !std::getenv("SDL_RENDER_DRIVER")) {
+        log("Window: the OpenGL driver draws on the processor (%s); drawing with the software renderer",
+            gl.c_str());
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        // Its frames go to the window directly, not through that driver again.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+#endif
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     // After the renderer, which may have made the system window anew for its drawing.
     if (!appInfo().iconFile.empty()) setWindowIcon(window_, appInfo().iconFile);
