@@ -41,14 +41,16 @@ trap cleanup EXIT
 export DISPLAY=$display SDL_AUDIODRIVER=dummy
 sleep 1
 
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# Nanoseconds on a processor so far, all threads of process $1 (the scheduler's own count: the clock ticks of
+# /proc/PID/stat are too coarse for a window that uses a per cent or less).
+cpuns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f", s}'; }
 # Per cent of one core used by process $1 over the next $2 seconds (default $seconds).
 share() {
   local a b s=${2:-$seconds}
-  a=$(ticks "$1")
+  a=$(cpuns "$1")
   sleep "$s"
-  b=$(ticks "$1")
-  echo "$a $b $s $(getconf CLK_TCK)" | awk '{printf "%.2f", ($2 - $1) / $4 / $3 * 100}'
+  b=$(cpuns "$1")
+  echo "$a $b $s" | awk '{printf "%.2f", ($2 - $1) / 1e9 / $3 * 100}'
 }
 median() { tr ' ' '\n' | grep . | sort -g | awk '{v[NR]=$1} END {m = NR % 2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2; printf "%.2f (%.2f..%.2f)", m, v[1], v[NR]}'; }
 
