@@ -521,6 +521,12 @@ void Runtime::frame() {
     }
 }
 
+// Nothing drawn for half a second and nobody touching the window: it can sleep several frames at a time.
+bool Runtime::resting() const {
+    Director* d = Director::getInstance();
+    return keptInARow_ >= 30 && d->getFrameCount() > lastInputFrame_ + 120;
+}
+
 void Runtime::presentIfChanged() {
     Director* d = Director::getInstance();
     // Two seconds after the last touch or key, what moves by itself is decoration: calm drawing; ten seconds
@@ -532,8 +538,10 @@ void Runtime::presentIfChanged() {
         redraw_.setCalm(quiet > 120);
     if (!redraw_.needsDraw(ctx_, [d](RenderContext& probe) { d->render(probe); })) {
         ++framesKept_;
+        ++keptInARow_;
         return;
     }
+    keptInARow_ = 0;
     ++framesDrawn_;
     drawFrame();
     SDL_RenderPresent(renderer_);
@@ -596,10 +604,31 @@ int Runtime::runWindowed(Application& app) {
         next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
             std::chrono::duration<double>(frameSeconds));
         auto now = std::chrono::steady_clock::now();
-        if (next > now)
-            SDL_Delay(Uint32(std::chrono::duration<double, std::milli>(next - now).count()));
-        else
+        if (next <= now) {
             next = now;  // running late: don't try to catch up with a burst of frames
+            continue;
+        }
+        if (!resting()) {
+            SDL_Delay(Uint32(std::chrono::duration<double, std::milli>(next - now).count()));
+            continue;
+        }
+        // Resting: one wait for several frames, cut short by any event, then the frames it slept through.
+        auto until = next + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                std::chrono::duration<double>(frameSeconds * (kRestFrames - 1)));
+        int ms = int(std::chrono::duration<double, std::milli>(until - now).count());
+        if (SDL_NumJoysticks() == 0)
+            SDL_WaitEventTimeout(nullptr, ms);
+        else
+            SDL_Delay(Uint32(ms));  // with a controller attached the wait would poll every millisecond
+        now = std::chrono::steady_clock::now();
+        while (next + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                          std::chrono::duration<double>(frameSeconds)) <=
+                   now &&
+               d->isAnimating() && !d->hasEnded()) {
+            frame();
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(frameSeconds));
+        }
     }
     rememberWindow();
     return 0;

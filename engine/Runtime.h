@@ -111,6 +111,9 @@ class Runtime {
     bool firstFrameReported_ = false;
     RedrawGate redraw_;
     uint64_t framesDrawn_ = 0, framesKept_ = 0;
+    int keptInARow_ = 0;                   // frames the window kept since it last drew one
+    static constexpr int kRestFrames = 6;  // frames a resting window sleeps at a time
+    bool resting() const;
     uint64_t lastInputFrame_ = 0;
 #ifdef __EMSCRIPTEN__
     static void browserFrame(void* runtime);
