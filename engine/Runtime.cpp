@@ -523,19 +523,23 @@ void Runtime::frame() {
 
 // Nothing drawn for half a second and nobody touching the window: it can sleep several frames at a time.
 bool Runtime::resting() const {
-    Director* d = Director::getInstance();
-    return keptInARow_ >= 30 && d->getFrameCount() > lastInputFrame_ + 120;
+    return keptInARow_ >= 30 && framesSinceInput() > kCalmFrames;
+}
+
+uint64_t Runtime::framesSinceInput() const {
+    const uint64_t now = Director::getInstance()->getFrameCount();
+    return now - std::min(lastInputFrame_, now);
 }
 
 void Runtime::presentIfChanged() {
     Director* d = Director::getInstance();
     // Two seconds after the last touch or key, what moves by itself is decoration: calm drawing; ten seconds
     // after, the window has been left alone: idle drawing.
-    const uint64_t quiet = d->getFrameCount() - std::min(lastInputFrame_, d->getFrameCount());
-    if (quiet > 600)
+    const uint64_t quiet = framesSinceInput();
+    if (quiet > kIdleFrames)
         redraw_.setIdle();
     else
-        redraw_.setCalm(quiet > 120);
+        redraw_.setCalm(quiet > kCalmFrames);
     if (!redraw_.needsDraw(ctx_, [d](RenderContext& probe) { d->render(probe); })) {
         ++framesKept_;
         ++keptInARow_;
@@ -596,14 +600,15 @@ bool Runtime::saveScreenshot(const std::string& path) {
 int Runtime::runWindowed(Application& app) {
     if (!launch(app)) return 1;
     Director* d = Director::getInstance();
-    const double frameSeconds = d->getAnimationInterval();
-    auto next = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    const auto interval =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(d->getAnimationInterval()));
+    auto next = Clock::now();
     while (!d->hasEnded() && !stopSignal()) {
         if (!pumpEvents()) break;
         if (d->isAnimating()) frame();
-        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double>(frameSeconds));
-        auto now = std::chrono::steady_clock::now();
+        next += interval;
+        auto now = Clock::now();
         if (next <= now) {
             next = now;  // running late: don't try to catch up with a burst of frames
             continue;
@@ -613,21 +618,16 @@ int Runtime::runWindowed(Application& app) {
             continue;
         }
         // Resting: one wait for several frames, cut short by any event, then the frames it slept through.
-        auto until = next + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                std::chrono::duration<double>(frameSeconds * (kRestFrames - 1)));
+        auto until = next + interval * (kRestFrames - 1);
         int ms = int(std::chrono::duration<double, std::milli>(until - now).count());
         if (SDL_NumJoysticks() == 0)
             SDL_WaitEventTimeout(nullptr, ms);
         else
             SDL_Delay(Uint32(ms));  // with a controller attached the wait would poll every millisecond
-        now = std::chrono::steady_clock::now();
-        while (next + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                          std::chrono::duration<double>(frameSeconds)) <=
-                   now &&
-               d->isAnimating() && !d->hasEnded()) {
+        now = Clock::now();
+        while (next + interval <= now && d->isAnimating() && !d->hasEnded()) {
             frame();
-            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                std::chrono::duration<double>(frameSeconds));
+            next += interval;
         }
     }
     rememberWindow();

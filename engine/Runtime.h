@@ -111,9 +111,12 @@ class Runtime {
     bool firstFrameReported_ = false;
     RedrawGate redraw_;
     uint64_t framesDrawn_ = 0, framesKept_ = 0;
-    int keptInARow_ = 0;                   // frames the window kept since it last drew one
-    static constexpr int kRestFrames = 6;  // frames a resting window sleeps at a time
+    int keptInARow_ = 0;                          // frames the window kept since it last drew one
+    static constexpr int kRestFrames = 6;         // frames a resting window sleeps at a time
+    static constexpr uint64_t kCalmFrames = 120;  // without input: what moves by itself is decoration
+    static constexpr uint64_t kIdleFrames = 600;  // without input: the window has been left alone
     bool resting() const;
+    uint64_t framesSinceInput() const;
     uint64_t lastInputFrame_ = 0;
 #ifdef __EMSCRIPTEN__
     static void browserFrame(void* runtime);

@@ -147,27 +147,22 @@ TEST_F(FrameTest, AStillSceneIsNotDrawnAgain) {
         EXPECT_FALSE(needs());
     }
 
-    // Left alone, the window shows the 1 pixel a frame movement every fourth frame only.
-    gate_.setCalm(true);
-    m->runAction(MoveBy(0.5f, Vec2(300, 0)));
-    int drawn = 0;
-    for (int i = 0; i < 60; ++i) {
-        frames(1);
-        drawn += needs();
+    // Left alone, the window shows the movement every fourth frame only; left alone for longer, every sixth.
+    struct Pace {
+        bool idle;
+        int low, high;
+    };
+    for (const Pace& pace : {Pace{false, 7, 9}, Pace{true, 5, 6}}) {
+        pace.idle ? gate_.setIdle() : gate_.setCalm(true);
+        m->runAction(MoveBy(0.5f, Vec2(300, 0)));
+        int drawn = 0;
+        for (int i = 0; i < 60; ++i) {
+            frames(1);
+            drawn += needs();
+        }
+        EXPECT_GE(drawn, pace.low) << (pace.idle ? "idle" : "calm");
+        EXPECT_LE(drawn, pace.high) << (pace.idle ? "idle" : "calm");
     }
-    EXPECT_GE(drawn, 7);
-    EXPECT_LE(drawn, 9);
-
-    // Left alone for longer, every sixth.
-    gate_.setIdle();
-    m->runAction(MoveBy(0.5f, Vec2(300, 0)));
-    drawn = 0;
-    for (int i = 0; i < 60; ++i) {
-        frames(1);
-        drawn += needs();
-    }
-    EXPECT_GE(drawn, 5);
-    EXPECT_LE(drawn, 6);
 }
 
 TEST_F(FrameTest, ParticlesAndFadesDrawWhileTheyRun) {
